@@ -14,8 +14,8 @@ namespace {
 
 bool codingLevel2Unlocked() { return BMM_CodingLevel2(); }
 
-// The service menu: what service personnel reach in service mode. A row without target belongs
-// to a screen family still to come; OK on it does nothing until the family is there.
+// The service menu: what service personnel reach in service mode. OK does nothing on a row whose
+// screen the panel does not have.
 constexpr uint8_t ROW_END_SERVICE = 6;
 constexpr std::array<MEN_Row, 7> ROWS{{
     {.text = TXT_DIAGNOSE, .target = nullptr /* BDM_DiagnoseMenue */},
