@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "link/dis.h"
+#include "sim/controller/bus_master.h"
 #include "sim/controller/controller.h"
 #include "sim/controller/ctl_protocol.h"
 #include "sim/controller/ctl_state.h"
-#include "sim/hal/intrinsics.h"
 #include "sim/hal/ticks.h"
 
 namespace {
@@ -91,55 +91,33 @@ void tell(Emulator& e, const std::string& line)
 
 // ---- transfers through the byte handlers ----
 
-// A master write of one block: length, block number, data, checksum. Nothing answers while the
-// panel has its bus stopped.
+// A master write of one block (length, block number, data, checksum) through the bus master's
+// transfers. Nothing answers while the panel has its bus stopped.
 bool writeBlock(uint8_t block, const uint8_t* data, size_t n)
 {
     {
         std::lock_guard hold(responseHold);
         if (!driverStarted) return false;
-        ISR_Enter();
-        DIS_OnAddressed(BusDirection::Write);
-        DIS_OnByteReceived(static_cast<uint8_t>(n + 1));
-        DIS_OnByteReceived(block);
-        uint8_t sum = block;
-        for (size_t i = 0; i < n; ++i) {
-            DIS_OnByteReceived(data[i]);
-            sum = static_cast<uint8_t>(sum + data[i]);
-        }
-        DIS_OnByteReceived(sum);
-        ISR_Leave();
+        BUS_WriteBlock(block, std::span(data, n));
     }
     DIS_OnTransferDone();
     return true;
 }
 
-// The command byte, then a read of the armed response: length, bytes, checksum. Returns the
-// response bytes (empty when nothing is armed or the checksum was wrong, which is not
-// acknowledged, so the panel raises attention again).
+// The command byte, then a read of the armed response. Returns the response bytes (empty when
+// nothing is armed, or when the checksum was wrong: that read is not acknowledged, so the panel
+// raises attention again).
 std::vector<uint8_t> readResponse()
 {
-    std::vector<uint8_t> response;
+    std::vector<uint8_t> read;
     {
         std::lock_guard hold(responseHold);
-        if (!driverStarted) return response;
-        ISR_Enter();
-        DIS_OnAddressed(BusDirection::Write);
-        DIS_OnByteReceived(READ_ARMED_RESPONSE);
-        DIS_OnAddressed(BusDirection::Read);
-        const uint8_t length = DIS_OnByteToSend();
-        uint8_t sum = length;
-        for (uint8_t i = 0; i < length; ++i) {
-            response.push_back(DIS_OnByteToSend());
-            sum = static_cast<uint8_t>(sum + response.back());
-        }
-        const bool good = DIS_OnByteToSend() == sum;
-        DIS_OnReadDone(good);
-        ISR_Leave();
-        if (!good) response.clear();
+        if (!driverStarted) return read;
+        read = BUS_Read(READ_ARMED_RESPONSE);
     }
     DIS_OnTransferDone();
-    return response;
+    if (!BUS_ReadIsGood(read)) return {};
+    return {read.begin() + 1, read.end() - 1};
 }
 
 // ---- the master's slots ----
@@ -275,7 +253,10 @@ bool CTL_Exists() { return emulator != nullptr; }
 void CTL_SetOn(bool on)
 {
     withEmulator([&](Emulator& e) {
-        if (e.on == on) return;
+        if (e.on == on) {
+            tell(e, on ? "on" : "off");
+            return;
+        }
         e.on = on;
         adapterActive = on;
         if (on) {

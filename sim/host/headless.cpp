@@ -28,6 +28,7 @@
 #include "kernel/evt.h"
 #include "link/dis.h"
 #include "sim/controller/bus_master.h"
+#include "sim/controller/controller.h"
 #include "sim/hal/debug.h"
 #include "sim/hal/host_services.h"
 #include "sim/hal/instance.h"
@@ -304,8 +305,34 @@ class Runner {
         case ScriptStep::Op::ExpectCmd:
         case ScriptStep::Op::ExpectEntry: return expectCommand(s);
         case ScriptStep::Op::ExpectNoCmd: return expectNoCommand(s);
+        case ScriptStep::Op::Controller: controller(s); return Flow::Next;
         }
         return Flow::Next;
+    }
+
+    // The emulator comes with the first controller line, its clock from the host clock the
+    // panel started with and the time it has run since; without a state file.
+    static void controller(const ScriptStep& s)
+    {
+        if (!CTL_Exists()) {
+            const SIM_HostTime t = SIM_GetHostTime();
+            const int64_t local = t.utcSeconds - 60 * int64_t{t.minutesWest} +
+                                  (t.daylightSaving ? 3600 : 0) +
+                                  static_cast<int64_t>(SIM_Ticks().nowMs() / 1000);
+            CTL_Create({local, "", false}, [](const std::string& line) { output.line(line); });
+        }
+        switch (static_cast<ScriptController>(s.number)) {
+        case ScriptController::On: CTL_SetOn(true); break;
+        case ScriptController::Off: CTL_SetOn(false); break;
+        case ScriptController::Fault: CTL_InjectFault(s.bytes.at(0)); break;
+        case ScriptController::Maintenance: CTL_InjectMaintenance(); break;
+        case ScriptController::Lockout: CTL_InjectLockout(); break;
+        case ScriptController::Commissioning: CTL_InjectCommissioning(); break;
+        case ScriptController::Wink: CTL_InjectWink(); break;
+        case ScriptController::Reset: CTL_InjectPanelReset(); break;
+        case ScriptController::Silent: CTL_InjectSilence(); break;
+        case ScriptController::Clear: CTL_ClearEvents(); break;
+        }
     }
 
     Flow fail(const ScriptStep& s, const std::string& why)
@@ -737,6 +764,7 @@ int HEADLESS_Run(const HeadlessOptions& options)
         status = RealtimeRunner(std::move(script), options.uart0).run();
     else
         status = VirtualRunner(std::move(script)).run();
+    CTL_Destroy();
     output.flush();
 
     if (privateLocks) {

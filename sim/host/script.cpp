@@ -411,6 +411,54 @@ bool expectNoCmdCommand(const Line& line, Script& script, std::string& error)
     return true;
 }
 
+// controller on|off|fault CODE|maintenance|lockout|commissioning|wink|reset|silent|clear
+bool controllerCommand(const Line& line, Script& script, std::string& error)
+{
+    struct Word {
+        const char* name;
+        ScriptController what;
+    };
+    constexpr Word WORDS[] = {
+        {"on", ScriptController::On},           {"off", ScriptController::Off},
+        {"fault", ScriptController::Fault},     {"maintenance", ScriptController::Maintenance},
+        {"lockout", ScriptController::Lockout}, {"commissioning", ScriptController::Commissioning},
+        {"wink", ScriptController::Wink},       {"reset", ScriptController::Reset},
+        {"silent", ScriptController::Silent},   {"clear", ScriptController::Clear}};
+    const std::string word = line.arguments() > 0 ? lower(line.words[1]) : "";
+    const auto w = std::find_if(std::begin(WORDS), std::end(WORDS),
+                                [&](const Word& x) { return word == x.name; });
+    if (w == std::end(WORDS)) {
+        error = "controller wants on, off, fault CODE, maintenance, lockout, commissioning, "
+                "wink, reset, silent or clear";
+        return false;
+    }
+    ScriptStep step{Op::Controller, line.number};
+    step.number = static_cast<int64_t>(w->what);
+    if (w->what != ScriptController::Fault) {
+        if (!arity(line, 1, 1, error)) return false;
+        script.steps.push_back(step);
+        return true;
+    }
+    // The code as the fault list shows it: two hex digits (or 0x and the digits).
+    int64_t code = 0;
+    const std::string c = line.arguments() == 2 ? line.words[2] : "";
+    if (!arity(line, 2, 2, error)) return false;
+    if (isHexByte(c)) {
+        code = std::stoi(c, nullptr, 16);
+    } else if (!(c.size() > 2 && c[0] == '0' && (c[1] == 'x' || c[1] == 'X') &&
+                 parseCode(c, code, 1, 255))) {
+        error = "controller fault wants the fault code as two hex digits, not '" + c + "'";
+        return false;
+    }
+    if (code == 0) {
+        error = "fault code 00 is no fault";
+        return false;
+    }
+    step.bytes = {static_cast<uint8_t>(code)};
+    script.steps.push_back(step);
+    return true;
+}
+
 struct Command {
     const char* name;
     const char* arguments; // as the help shows them
@@ -419,7 +467,7 @@ struct Command {
 };
 
 // Every script command: its parser and its help, in the order the help lists them.
-constexpr std::array<Command, 24> COMMANDS{{
+constexpr std::array<Command, 33> COMMANDS{{
     {"clock", "YYYY-MM-DD HH:MM:SS",
      "host local time read at the next cold start\n(default 2026-01-05 10:00:00)", clockCommand},
     {"wait", "MS", "advance the time by MS milliseconds", waitCommand},
@@ -487,6 +535,23 @@ constexpr std::array<Command, 24> COMMANDS{{
      "fail if the panel queued a command with code NNN after the\nprevious "
      "expect-cmd/expect-entry match",
      expectNoCmdCommand},
+    // One parser for every controller line; the rows after the first only add to the help.
+    {"controller", "on|off",
+     "the controller emulator on the bus, or off (the inert bus,\nthe default): it answers "
+     "every request and applies every\ncommand, and prints @ controller ... with what it did",
+     controllerCommand},
+    {"controller", "fault CODE",
+     "it raises a fault with the code (two hex digits, as the\nfault list shows it)",
+     controllerCommand},
+    {"controller", "maintenance", "it reports maintenance due", controllerCommand},
+    {"controller", "lockout", "its burner control unit locks out", controllerCommand},
+    {"controller", "commissioning", "it requests commissioning", controllerCommand},
+    {"controller", "wink", "it asks the panel to wink", controllerCommand},
+    {"controller", "reset", "it asks the panel to restart", controllerCommand},
+    {"controller", "silent", "it makes no more transfers (the panel's bus supervision\nnotices)",
+     controllerCommand},
+    {"controller", "clear", "every injected event ends, a silent controller talks again",
+     controllerCommand},
 }};
 
 constexpr size_t helpColumn = 28;

@@ -33,6 +33,7 @@ struct ScriptStep {
         ExpectCmd,   // number = command code, match = its bytes from byte 4 on
         ExpectEntry, // match = the entry's bytes from byte 0 on
         ExpectNoCmd, // number = command code
+        Controller,  // number = ScriptController, bytes = the fault code
     };
     ScriptStep(Op o, int l) : op(o), line(l) {}
     Op op;
@@ -47,6 +48,20 @@ struct ScriptStep {
     size_t expectation = 0; // the runner's: the step's place among the expectations of its kind
 
     static constexpr int ANY_BYTE = -1;
+};
+
+// What a `controller` line asks of the controller emulator.
+enum class ScriptController : uint8_t {
+    On,
+    Off,
+    Fault,
+    Maintenance,
+    Lockout,
+    Commissioning,
+    Wink,
+    Reset,
+    Silent,
+    Clear
 };
 
 struct Script {

@@ -6,12 +6,21 @@
 
 namespace {
 
+// The sanitizers make a week take minutes: under them six hours show a misuse of memory or of
+// the locks as well; the normal build runs the whole week (and scripts/bench the runner's week).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr uint64_t SOAK_MS = 6ull * 3600 * 1000;
+constexpr uint32_t SOAK_BURSTS = 10;
+#else
+constexpr uint64_t SOAK_MS = 7ull * 86400 * 1000;
+constexpr uint32_t SOAK_BURSTS = 100;
+#endif
+
 TEST_F(ControllerPanel, AWeekOfRandomKeysLeavesNoRequestWaiting)
 {
     startToBasicDisplay();
     std::mt19937 random(18);
-    constexpr uint64_t WEEK_MS = 7ull * 86400 * 1000;
-    const uint64_t end = panel.now() + WEEK_MS;
+    const uint64_t end = panel.now() + SOAK_MS;
     std::array<uint64_t, DIS_SLOTS> waitingSince{};
     uint64_t longestWait = 0;
     uint8_t longestQueue = 0;
@@ -49,7 +58,7 @@ TEST_F(ControllerPanel, AWeekOfRandomKeysLeavesNoRequestWaiting)
         }
     }
     fatal = fatal || log.contains("FATAL");
-    EXPECT_GT(bursts, 100u);
+    EXPECT_GT(bursts, SOAK_BURSTS);
     EXPECT_FALSE(fatal);
     EXPECT_LT(longestQueue, DIS_TX_QUEUE_ENTRIES) << "a command would have been dropped";
     EXPECT_LT(longestWait, 5000u) << "a request waited for its answer";

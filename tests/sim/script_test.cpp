@@ -175,11 +175,33 @@ TEST(Script, BadBytesNumbersAndMissingArgumentsNameTheirLine)
         {"expect-no-cmd 235 55", "bytes after the code"},
         {"expect-out", "no text"},
         {"hardkey 34", "a hardkey the device does not have"},
+        {"controller", "nothing asked of the controller"},
+        {"controller start", "an unknown request"},
+        {"controller on now", "a word too many"},
+        {"controller fault", "no fault code"},
+        {"controller fault 3", "one hex digit"},
+        {"controller fault 00", "no fault"},
+        {"controller fault 100", "three digits"},
+        {"controller fault 30 31", "two codes"},
     };
     for (const Case& c : cases) {
         const std::string error = parseError(std::string("wait 10\n# comment\n") + c.line + "\n");
         EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << c.line << " (" << c.why << "): " << error;
     }
+}
+
+TEST(Script, ControllerLinesAskTheEmulator)
+{
+    const Script s = parse("controller on\ncontroller fault 0A\ncontroller fault 0xe8\n"
+                           "Controller Silent\ncontroller clear\ncontroller off\n");
+    ASSERT_EQ(s.steps.size(), 6u);
+    EXPECT_EQ(s.steps[0].op, Op::Controller);
+    EXPECT_EQ(s.steps[0].number, static_cast<int64_t>(ScriptController::On));
+    EXPECT_EQ(s.steps[1].number, static_cast<int64_t>(ScriptController::Fault));
+    EXPECT_EQ(s.steps[1].bytes, std::vector<uint8_t>{0x0A}) << "the code in hex, as listed";
+    EXPECT_EQ(s.steps[2].bytes, std::vector<uint8_t>{0xE8});
+    EXPECT_EQ(s.steps[3].number, static_cast<int64_t>(ScriptController::Silent));
+    EXPECT_EQ(s.steps[5].number, static_cast<int64_t>(ScriptController::Off));
 }
 
 TEST(Script, TheHelpListsEveryCommandTheParserKnowsAndNoOther)
@@ -195,7 +217,7 @@ TEST(Script, TheHelpListsEveryCommandTheParserKnowsAndNoOther)
           "hardkey",      "uart0",       "shot",         "texts",         "state",
           "expect-state", "expect-text", "expect-log",   "expect-out",    "expect-tx",
           "expect-shot",  "language",    "bus-write",    "bus-write-raw", "answer",
-          "bus-read",     "expect-cmd",  "expect-entry", "expect-no-cmd"})
+          "bus-read",     "expect-cmd",  "expect-entry", "expect-no-cmd", "controller"})
         EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
     for (const std::string& name : listed) {
         Script script;
