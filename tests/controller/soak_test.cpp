@@ -9,6 +9,13 @@ namespace {
 // The sanitizers make a week take minutes: under them six hours show a misuse of memory or of
 // the locks as well; the normal build runs the whole week (and scripts/bench the runner's week).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SOAK_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SOAK_SANITIZED
+#endif
+#endif
+#ifdef SOAK_SANITIZED
 constexpr uint64_t SOAK_MS = 6ull * 3600 * 1000;
 constexpr uint32_t SOAK_BURSTS = 10;
 #else
