@@ -12,6 +12,7 @@
 #include "screens/bma.h"
 #include "screens/bra.h"
 #include "screens/bsd.h"
+#include "screens/bse.h"
 #include "screens/bww.h"
 #include "spine/ui_spine.h"
 #include "widgets/fmt.h"
@@ -73,7 +74,7 @@ constexpr std::array<MEN_Row, 8> ROWS{{
      .shown = dhwShown,
      .detail = [] { pictureWithFlame(PIC_ItemWarmwasser); }},
     {.text = TXT_SOLARENERGIE,
-     .target = nullptr /* BSE_Solarenergie */,
+     .target = &BSE_Solarenergie,
      .help = HLP_BGA_SOLARENERGIE,
      .shown = solarShown,
      .detail = [] { picture(PIC_ItemSolar); }},

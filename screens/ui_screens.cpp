@@ -17,6 +17,7 @@
 #include "screens/bra.h"
 #include "screens/brt.h"
 #include "screens/bsd.h"
+#include "screens/bse.h"
 #include "screens/bsp.h"
 #include "screens/bspm.h"
 #include "screens/bsvm.h"
@@ -46,6 +47,7 @@ void UI_ResetScreens()
     BFA_Reset();
     BMA_Reset();
     BSD_Reset();
+    BSE_Reset();
     BHKM_Reset();
     BHKW_Reset();
     BWWM_Reset();
