@@ -128,6 +128,13 @@ std::string hexByte(uint8_t b)
     return s;
 }
 
+// Appended piece by piece: GCC 12 warns falsely of overlapping copies in "a" + b here.
+void appendWord(std::string& out, const std::string& word)
+{
+    if (!out.empty()) out += ' ';
+    out += word;
+}
+
 long number(const std::string& text, long low, long high, const std::string& what)
 {
     char* end = nullptr;
@@ -170,12 +177,11 @@ std::string formatValue(const Parameter& p, const std::vector<uint8_t>& bytes)
     }
     case Format::Bytes:
         for (uint8_t b : bytes)
-            out += (out.empty() ? "" : " ") + std::to_string(b);
+            appendWord(out, std::to_string(b));
         return out;
     case Format::Keys:
         for (uint8_t b : bytes)
-            out +=
-                (out.empty() ? "" : " ") + std::string(b < std::size(keyNames) ? keyNames[b] : "?");
+            appendWord(out, b < std::size(keyNames) ? keyNames[b] : "?");
         return out;
     }
     return out;
@@ -262,7 +268,7 @@ class Session {
             if (!execute_) return;
             std::string out;
             for (uint8_t b : s_->readDisplay(address, count))
-                out += (out.empty() ? "" : " ") + hexByte(b);
+                appendWord(out, hexByte(b));
             printf("%s\n", out.c_str());
         } else if (c == "write-memory") {
             const auto address = uint16_t(number(take("an address"), 0, 4799, c));
