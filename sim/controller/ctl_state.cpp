@@ -354,10 +354,16 @@ CtlStateResult CTL_ReadStateFile(const std::string& path, CtlPlant& plant)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) return {CtlStateRead::Missing, 0, ""};
-    std::ostringstream text;
-    text << file.rdbuf();
+    // A state file is a few kilobytes: anything much larger is no state file, and reading it
+    // whole (a device, a huge file given by mistake) must not take the memory.
+    constexpr std::streamsize LIMIT = 1 << 20;
+    std::string text(static_cast<size_t>(LIMIT) + 1, '\0');
+    file.read(text.data(), LIMIT + 1);
     if (file.bad()) return {CtlStateRead::Damaged, 0, "it cannot be read"};
-    return CTL_ParseState(text.str(), plant);
+    const std::streamsize n = file.gcount();
+    if (n > LIMIT) return {CtlStateRead::Damaged, 0, "larger than any state file"};
+    text.resize(static_cast<size_t>(n));
+    return CTL_ParseState(text, plant);
 }
 
 namespace {
@@ -380,26 +386,39 @@ bool CTL_WriteStateFile(const std::string& path, const CtlPlant& plant, std::str
 {
     if (!makeFolders(path, error)) return false;
     const std::string text = CTL_StateText(plant);
+    // A fresh file of our own: whatever lies at the temporary name (a file left by a run that
+    // died, a link somewhere else) is removed, never written through.
     const std::string temporary = path + ".tmp." + std::to_string(getpid());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    unlink(temporary.c_str());
+    const int fd =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = "cannot write " + temporary + ": " + strerror(errno);
         return false;
     }
     size_t done = 0;
-    while (done < text.size()) {
+    bool written = fchmod(fd, 0600) == 0;
+    while (written && done < text.size()) {
         const ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
-    const bool written = done == text.size() && fsync(fd) == 0;
+    written = written && done == text.size() && fsync(fd) == 0;
     const int saved = errno;
     close(fd);
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
         error = "cannot write " + path + ": " + strerror(written ? errno : saved);
         unlink(temporary.c_str());
         return false;
+    }
+    // The rename itself reaches the disk with its folder.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
     }
     return true;
 }

@@ -82,6 +82,34 @@ TEST_F(ControllerBus, ASetTemperatureComesBackInMessage1AndAfterARestart)
     EXPECT_EQ(DAT_GetRoomSetTemp(), 24) << "and takes the controller's value over";
 }
 
+// Language and contrast sent by the panel (234) come back in message 2, after a restart too:
+// the panel's own copies are spoiled before it, so only the controller can bring them.
+TEST_F(ControllerBus, DisplaySettingsComeBackInMessage2AndAfterARestart)
+{
+    startToBasicDisplay();
+    DAT_SetDisplayContrast(61);
+    TXT_SetLanguage(3);
+    DIS_SendDisplaySettings();
+    run(1000);
+    EXPECT_TRUE(reported("controller 234: display settings: contrast 61, language 3"))
+        << allReports();
+    DAT_TakeDisplaySettings(10, 0);
+    TXT_SetLanguage(0);
+    DIS_Request(2);
+    run(1000);
+    EXPECT_EQ(DAT_GetDisplayContrast(), 61);
+    EXPECT_EQ(DAT_GetLanguageIndex(), 3) << "the text language follows at the next start";
+
+    DAT_TakeDisplaySettings(10, 0);
+    TXT_SetLanguage(0);
+    restartPanel();
+    run(STARTUP_MS);
+    EXPECT_EQ(DAT_GetDisplayContrast(), 61);
+    EXPECT_EQ(TXT_GetLanguage(), 3);
+    EXPECT_EQ(DAT_GetLanguageIndex(), 3);
+    TXT_SetLanguage(0);
+}
+
 TEST_F(ControllerBus, ASilentControllerEndsInTheError32Restart)
 {
     startToBasicDisplay();

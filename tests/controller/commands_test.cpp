@@ -22,6 +22,7 @@ struct Case {
 constexpr uint32_t DEPARTURE = 20649u * 86400 + 86399;      // 15 July 2026 23:59:59
 constexpr uint32_t RETURN_DAY = 20660u * 86400;             // 26 July 2026 00:00:00
 constexpr uint32_t NOON = 1767607200u + 2 * 3600 + 34 * 60; // 2026-01-05 12:34:00
+constexpr uint32_t MARCH_10 = 20522u * 86400 + 10 * 3600;   // 2026-03-10 10:00:00
 
 void nothing() {}
 bool always() { return true; }
@@ -79,6 +80,24 @@ const std::vector<Case>& cases()
          },
          {1},
          [] { return DAT_GetEconomyMode() && !DAT_GetPartyMode(); }},
+        {"party mode off",
+         [] {
+             DIS_SendPartyMode(true);
+             DIS_SendPartyMode(false);
+         },
+         "204 circuit 1: party mode off",
+         [] { DAT_SetPartyMode(true); },
+         {1},
+         [] { return !DAT_GetPartyMode(); }},
+        {"economy mode off",
+         [] {
+             DIS_SendEconomyMode(true);
+             DIS_SendEconomyMode(false);
+         },
+         "221 circuit 1: economy mode off",
+         [] { DAT_SetEconomyMode(true); },
+         {1},
+         [] { return !DAT_GetEconomyMode(); }},
         {"room set temperature",
          [] { DIS_SendRoomSetTemp(23); },
          "205 circuit 1: room set temperature 23",
@@ -133,6 +152,21 @@ const std::vector<Case>& cases()
          [] { DAT_SetFlag(DatFlag::DhwTimeProgramAuto, true); },
          {1},
          [] { return !DAT_GetFlag(DatFlag::DhwTimeProgramAuto); }},
+        {"hot-water time program automatic",
+         [] {
+             DIS_SendDhwTimeProgramAuto(false);
+             DIS_SendDhwTimeProgramAuto(true);
+         },
+         "215 circuit 1: hot-water time program automatic",
+         [] { DAT_SetFlag(DatFlag::DhwTimeProgramAuto, false); },
+         {1},
+         [] { return DAT_GetFlag(DatFlag::DhwTimeProgramAuto); }},
+        {"circulation time program individual",
+         [] { DIS_SendCirculationTimeProgramAuto(false); },
+         "238 circuit 1: circulation time program individual",
+         [] { DAT_SetFlag(DatFlag::CirculationTimeProgramAuto, true); },
+         {1},
+         [] { return !DAT_GetFlag(DatFlag::CirculationTimeProgramAuto); }},
         {"circulation time program automatic",
          [] {
              DIS_SendCirculationTimeProgramAuto(false);
@@ -153,6 +187,18 @@ const std::vector<Case>& cases()
          [] {
              return DAT_GetHolidayStartPacked() == 0x0F0707EA &&
                     DAT_GetHolidayEndPacked() == 0x1A0707EA && DAT_GetFlag(DatFlag::HolidayActive);
+         }},
+        {"holiday departure, circuit 2",
+         [] {
+             DAT_SelectCircuit(2);
+             DIS_SendHolidayStart(DEPARTURE);
+         },
+         "217 circuit 2: holiday departure 15.07.2026",
+         [] { DAT_ClearHoliday(); },
+         {1},
+         [] {
+             return DAT_GetHolidayStartPacked() == 0x0F0707EA &&
+                    DAT_GetFlag(DatFlag::HolidayActive);
          }},
         {"holiday programme deleted",
          [] {
@@ -200,6 +246,23 @@ const std::vector<Case>& cases()
              return DAT_GetSwitchingTime(0, TimeProgram::Heating, 3, 0, PhaseEdge::Off) == 120 &&
                     DAT_GetSwitchingTime(0, TimeProgram::Heating, 5, 0, PhaseEdge::Off) == 132;
          }},
+        {"switching time of the weekend, circuit 2",
+         // A long transfer under message 8 (Saturday): both days of the second set change.
+         [] {
+             DAT_SelectCircuit(2);
+             DIS_SendSwitchingTime(PhaseEdge::On, 1, TP_PERIOD_WEEKEND, TimeProgram::Dhw, 45);
+         },
+         "214 circuit 2: hot-water time program Sa-So phase 2 on 07:30",
+         [] {
+             for (uint8_t day = 4; day < 7; ++day)
+                 DAT_SetSwitchingTime(1, TimeProgram::Dhw, day, 1, PhaseEdge::On, 10);
+         },
+         {8, 9},
+         [] {
+             return DAT_GetSwitchingTime(1, TimeProgram::Dhw, 5, 1, PhaseEdge::On) == 45 &&
+                    DAT_GetSwitchingTime(1, TimeProgram::Dhw, 6, 1, PhaseEdge::On) == 45 &&
+                    DAT_GetSwitchingTime(0, TimeProgram::Dhw, 5, 1, PhaseEdge::On) != 45;
+         }},
         {"operating brightness",
          [] { DIS_SendBrightness(BrightnessKind::Operation, 120); },
          "252 circuit 1: brightness operation 120",
@@ -221,6 +284,12 @@ const std::vector<Case>& cases()
          [] { DAT_SetClockSeconds(0); },
          {2},
          [] { return DAT_GetClockSeconds() >= NOON && DAT_GetClockSeconds() < NOON + 30; }},
+        {"date",
+         [] { DIS_SendDate(MARCH_10); },
+         "213 circuit 1: date set: 10:00:00 10.03.2026",
+         [] { DAT_SetClockSeconds(0); },
+         {2},
+         [] { return DAT_GetClockSeconds() >= MARCH_10 && DAT_GetClockSeconds() < MARCH_10 + 30; }},
         {"fan speed stored",
          [] { DIS_SendFanSpeed(1, FanMode::Store, 40); },
          "250 circuit 1: fan speed stage 1 stored 40",
@@ -248,6 +317,18 @@ const std::vector<Case>& cases()
          [] { setStatistics(6, 9999); },
          {0},
          [] { return DAT_GetOperatingHoursStage1() == 0; }},
+        {"operating hours of stage 2 reset",
+         [] { DIS_SendCounterReset(StatisticsCounter::HoursStage2); },
+         "225 circuit 1: operating hours stage 2 reset",
+         [] { setStatistics(10, 9999); },
+         {0},
+         [] { return DAT_GetOperatingHoursStage2() == 0; }},
+        {"statistics byte 1 reset",
+         [] { DIS_SendCounterReset(StatisticsCounter::Offset1); },
+         "227 circuit 1: statistics byte 1 reset",
+         [] { DAT_Block(DatBlock::Statistics)[1] = 0x55; },
+         {0},
+         [] { return DAT_ReadByte(DatBlock::Statistics, 1) == 0; }},
         {"fuel consumption reset",
          [] { DIS_SendCounterReset(StatisticsCounter::FuelConsumption); },
          "223 circuit 1: fuel consumption reset",
@@ -355,6 +436,18 @@ const std::vector<Case>& cases()
          nothing,
          {},
          always},
+        {"heat output preview cancelled",
+         [] {
+             DIS_SendHeatOutput(HeatOutputMode::Store, 60);
+             DIS_SendHeatOutput(HeatOutputMode::Preview, 75);
+             DIS_SendHeatOutput(HeatOutputMode::Cancel, 75);
+         },
+         "248: heat output cancelled, back to 60 %",
+         nothing,
+         // The heat output lies beyond the 30 bytes message 15 brings (the panel keeps its own
+         // copy), so only the controller's report shows it.
+         {},
+         always},
         {"participant list",
          [] { DIS_SendParticipantCommand(ParticipantCommand::Check, 1, 0); },
          "243: participant 1 at address 01",
@@ -367,6 +460,30 @@ const std::vector<Case>& cases()
          nothing,
          {},
          [] { return DAT_GetParticipantNumber() == 255; }},
+        {"participant list by 244",
+         [] { DIS_SendParticipantCommand(ParticipantCommand::Command244, 1, 0); },
+         "244: participant 1 at address 01",
+         nothing,
+         {},
+         [] { return DAT_GetParticipantNumber() == 1; }},
+        {"participant list deleted by 246",
+         [] {
+             DIS_SendParticipantCommand(ParticipantCommand::Check, 1, 0);
+             DIS_SendParticipantCommand(ParticipantCommand::Command246, 5, 0);
+         },
+         "246: participant list deleted",
+         nothing,
+         {16},
+         [] { return DAT_GetParticipantNumber() == 255; }},
+        {"wink request served",
+         [] {
+             CTL_InjectWink();
+             DIS_SendParticipantCommand(ParticipantCommand::Check, 6, 0);
+         },
+         "243: wink request served",
+         nothing,
+         {},
+         [] { return !DAT_GetFlag(DatFlag::WinkRequest); }},
         {"participant checked",
          [] {
              DIS_SendParticipantCommand(ParticipantCommand::Check, 4, 0x0A);
@@ -404,6 +521,15 @@ const std::vector<Case>& cases()
          [] { DAT_SetActuatorTestActive(true); },
          {},
          [] { return !DAT_GetActuatorTestActive(); }},
+        {"an actuator that is not fitted",
+         [] {
+             DIS_SendActuatorTest(0);
+             DIS_SendActuatorTest(0xC3);
+         },
+         "222: actuator C3 is not fitted",
+         nothing,
+         {13},
+         [] { return DAT_GetActuatorTestActive(); }},
         {"coding read skips to the next address",
          [] { DIS_SendCodingRead(3, 1, 0x81, 1); },
          "230: coding read 3/81: 8F = 0",

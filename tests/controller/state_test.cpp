@@ -1,6 +1,7 @@
 // The emulator's state file: a round trip, damaged and missing files, the older layout, how it
 // is written, and the state kept from one run of the emulator to the next.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -96,6 +97,30 @@ TEST(ControllerState, IsWrittenWholeWithMode0600AndNoTemporaryFileLeft)
     EXPECT_EQ(readFile(path), CTL_StateText(changedPlant()));
 }
 
+TEST(ControllerState, IsNeverWrittenThroughWhatLiesAtTheTemporaryName)
+{
+    // A link at the temporary name (left there, or laid by someone else) is not followed, and
+    // a file left there by a run that died is not kept with its own mode.
+    StateFolder folder;
+    const std::string path = folder.file("controller.state");
+    const std::string temporary = path + ".tmp." + std::to_string(getpid());
+    const std::string victim = folder.file("victim");
+    writeFile(victim, "keep me\n");
+    ASSERT_EQ(symlink(victim.c_str(), temporary.c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(CTL_WriteStateFile(path, changedPlant(), error)) << error;
+    EXPECT_EQ(readFile(victim), "keep me\n");
+    EXPECT_EQ(readFile(path), CTL_StateText(changedPlant()));
+
+    writeFile(temporary, "left over");
+    ASSERT_EQ(chmod(temporary.c_str(), 0644), 0);
+    ASSERT_TRUE(CTL_WriteStateFile(path, CTL_BuiltInPlant(CONTROLLER_CLOCK), error)) << error;
+    struct stat s {};
+    ASSERT_EQ(stat(path.c_str(), &s), 0);
+    EXPECT_EQ(s.st_mode & 0777, 0600u);
+    EXPECT_EQ(readFile(path), CTL_StateText(CTL_BuiltInPlant(CONTROLLER_CLOCK)));
+}
+
 TEST(ControllerState, AMissingFileLeavesTheBuiltInValues)
 {
     StateFolder folder;
@@ -135,6 +160,7 @@ TEST(ControllerState, ADamagedFileIsReadNotAtAll)
         {"a value outside its limits", withChecksum(body + "contrast 250\n")},
         {"an unknown item", withChecksum(body + "colour blue\n")},
         {"a coding value outside its limits", withChecksum(body + "coding 3 8F 9\n")},
+        {"far larger than any state file", good + std::string(2 << 20, '#')},
     };
     StateFolder folder;
     for (const auto& d : damaged) {
