@@ -13,6 +13,7 @@
 #include "screens/bra.h"
 #include "screens/bsd.h"
 #include "screens/bse.h"
+#include "screens/bwd.h"
 #include "screens/bww.h"
 #include "spine/ui_spine.h"
 #include "widgets/fmt.h"
@@ -58,7 +59,7 @@ constexpr std::array<MEN_Row, 8> ROWS{{
      .shown = faultShown,
      .detail = [] { picture(PIC_ItemStoerung); }},
     {.text = TXT_WARTUNG,
-     .target = nullptr /* BWD_WartungsDialog */,
+     .target = &BWD_WartungsDialog,
      .help = HLP_BGA_WARTUNG,
      .shown = maintenanceShown,
      .detail = [] { picture(PIC_ItemWartung); }},

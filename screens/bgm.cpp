@@ -8,6 +8,7 @@
 #include "screens/bhkm.h"
 #include "screens/bsd.h"
 #include "screens/bsvm.h"
+#include "screens/bwd.h"
 #include "screens/bwwm.h"
 #include "spine/ui_spine.h"
 #include "widgets/men.h"
@@ -28,7 +29,7 @@ constexpr std::array<MEN_Row, 7> ROWS{{
      .shown = faultShown,
      .icon = &PIC_IconStoerung},
     {.text = TXT_WARTUNG,
-     .target = nullptr /* BWD_WartungsDialog */,
+     .target = &BWD_WartungsDialog,
      .help = HLP_BGM_WARTUNG,
      .shown = maintenanceShown,
      .icon = &PIC_IconWartung},

@@ -13,6 +13,7 @@
 #include "screens/bgm.h"
 #include "screens/bha.h"
 #include "screens/bsd.h"
+#include "screens/bwd.h"
 #include "spine/ui_spine.h"
 #include "widgets/fus.h"
 #include "widgets/screen.h"
@@ -41,7 +42,7 @@ void open(Hsm& me, StateHandler target)
 void redispatch(Hsm& me) { UI_Back(me, &BGA_Grundanzeige, PAR_NAVIGATE); }
 
 void openFaultDialog(Hsm& me) { open(me, &BSD_Stoerungsdialog); }
-void openMaintenanceDialog(Hsm& me) { open(me, nullptr /* BWD_WartungsDialog */); }
+void openMaintenanceDialog(Hsm& me) { open(me, &BWD_WartungsDialog); }
 void openMainMenu(Hsm& me) { open(me, &BGM_Grundmenue); }
 // The clock dialog opens inside the menu monitor, so that it returns to the basic display
 // rather than to this notice.

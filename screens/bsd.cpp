@@ -64,11 +64,6 @@ constexpr std::array<TextId, 49> CATEGORY_TEXTS = [] {
     return t;
 }();
 
-TextId categoryText(uint8_t category)
-{
-    return category < CATEGORY_TEXTS.size() ? CATEGORY_TEXTS[category] : TXT_STOERUNG;
-}
-
 StateHandler returnState = nullptr;
 
 void goBack(Hsm& me) { UI_Return(me, returnState, PAR_NAVIGATE); }
@@ -165,7 +160,7 @@ StateHandler aufStoerungsdatenWarten(Hsm& me, const Event& e)
 void drawRecord(uint8_t i, const GFX_Rect& r)
 {
     DAT_SetFaultIndex(i);
-    GFX_TextInRect(TXT_Get(categoryText(DAT_GetFaultCategory())), r, GFX_ALIGN_LEFT_CENTER);
+    GFX_TextInRect(TXT_Get(BSD_CategoryText(DAT_GetFaultCategory())), r, GFX_ALIGN_LEFT_CENTER);
     char code[4];
     FMT_Hex(DAT_GetFaultCode(), code, 2);
     GFX_TextInRect(code, r, GFX_ALIGN_RIGHT_CENTER);
@@ -296,6 +291,11 @@ HSM_STATE(BSD_StoerungsdatenMenue, stoerungsdatenMenue);
 HSM_STATE(BSD_KeineStoerung, keineStoerung);
 HSM_STATE(BSD_QuittierungsAbfrage, quittierungsAbfrage);
 HSM_STATE(BSD_QuittierungsFeedback, quittierungsFeedback);
+
+TextId BSD_CategoryText(uint8_t category)
+{
+    return category < CATEGORY_TEXTS.size() ? CATEGORY_TEXTS[category] : TXT_STOERUNG;
+}
 
 void BSD_Reset()
 {

@@ -5,6 +5,7 @@
 #include "screens/bcpm.h"
 #include "screens/bee.h"
 #include "screens/bfa.h"
+#include "screens/bfh.h"
 #include "screens/bga.h"
 #include "screens/bgm.h"
 #include "screens/bha.h"
@@ -21,6 +22,7 @@
 #include "screens/bsp.h"
 #include "screens/bspm.h"
 #include "screens/bsvm.h"
+#include "screens/bwd.h"
 #include "screens/bww.h"
 #include "screens/bwwm.h"
 #include "spine/ui_spine.h"
@@ -48,6 +50,8 @@ void UI_ResetScreens()
     BMA_Reset();
     BSD_Reset();
     BSE_Reset();
+    BFH_Reset();
+    BWD_Reset();
     BHKM_Reset();
     BHKW_Reset();
     BWWM_Reset();
