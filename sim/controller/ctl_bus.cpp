@@ -229,10 +229,15 @@ void CTL_Create(const CtlSettings& settings, CTL_ReportFn report)
     e.plant = CTL_BuiltInPlant(settings.clock);
     if (!settings.stateFile.empty() && !settings.fresh) {
         const CtlStateResult r = CTL_ReadStateFile(settings.stateFile, e.plant);
-        if (r.read == CtlStateRead::Damaged)
+        if (r.read == CtlStateRead::Damaged) {
+            // Kept aside, not overwritten by the next write: it may be of a newer layout, or
+            // worth mending by hand.
+            const std::string aside = settings.stateFile + ".damaged";
+            const bool kept = std::rename(settings.stateFile.c_str(), aside.c_str()) == 0;
             tell(e, "state file " + settings.stateFile + " is damaged (" + r.problem +
-                        "): starting from the built-in values");
-        else if (r.read == CtlStateRead::Loaded && r.version < CTL_STATE_VERSION)
+                        "): starting from the built-in values" +
+                        (kept ? "; the file is kept as " + aside : std::string()));
+        } else if (r.read == CtlStateRead::Loaded && r.version < CTL_STATE_VERSION)
             e.dirty = true; // written again in the current layout
     }
     // The plant's clock runs from the controller's own start, whatever the file said.

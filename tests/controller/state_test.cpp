@@ -215,8 +215,19 @@ TEST_F(ControllerStateFile, ADamagedFileGivesOneClearMessageAndTheBuiltInValues)
     EXPECT_EQ(messages, 1u) << allReports();
     EXPECT_TRUE(reported("controller state file " + path + " is damaged (line 3: cut short"))
         << allReports();
-    EXPECT_TRUE(reported("starting from the built-in values"));
+    EXPECT_TRUE(
+        reported("starting from the built-in values; the file is kept as " + path + ".damaged"));
     EXPECT_EQ(DAT_GetDisplayContrast(), 26);
+
+    // The next write does not overwrite what was there.
+    DIS_SendRoomSetTemp(23);
+    run(2000);
+    std::string error;
+    ASSERT_TRUE(CTL_SaveState(&error)) << error;
+    EXPECT_EQ(readFile(path + ".damaged"), "panelsim controller state\nversion 2\ncontrast 44\n");
+    CtlPlant p = CTL_BuiltInPlant(CONTROLLER_CLOCK);
+    EXPECT_EQ(CTL_ReadStateFile(path, p).read, CtlStateRead::Loaded);
+    EXPECT_EQ(p.circuits[0][CtlCircuit::ROOM_SET], 23);
 }
 
 TEST_F(ControllerStateFile, WhatThePanelSentIsThereInTheNextRun)
