@@ -33,6 +33,8 @@ void CTL_RaiseMaintenance(CtlPlant& p)
 {
     CTL_SetStatusFlag(p, CTL_FLAG_MAINTENANCE_HOURS | CTL_FLAG_MAINTENANCE_DUE, true);
     p.statistics[STAT_MAINTENANCE_HOURS] = p.statistics[STAT_MAINTENANCE_HOURS + 1] = 0;
+    // The hours left are in the statistics: the panel asks for them again at once.
+    p.changed |= 1u << CTL_MSG_STATISTICS;
 }
 
 // A locked-out burner control unit: the burner stays off until it is unlocked at the boiler;
@@ -80,6 +82,7 @@ void CTL_ClearEvents(CtlPlant& p)
         p.statistics[STAT_MAINTENANCE_HOURS + 1] == 0) {
         p.statistics[STAT_MAINTENANCE_HOURS] = FACTORY_MAINTENANCE_HOURS & 0xFF;
         p.statistics[STAT_MAINTENANCE_HOURS + 1] = FACTORY_MAINTENANCE_HOURS >> 8;
+        p.changed |= 1u << CTL_MSG_STATISTICS;
     }
     p.status[CtlStatus::TESTS] &=
         static_cast<uint8_t>(~(CTL_TEST_COMMISSIONING | CTL_TEST_COMMISSIONING_OPEN));
