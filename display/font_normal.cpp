@@ -7,6 +7,52 @@
 
 namespace {
 
+// U+0011 switch-off edge
+constexpr uint8_t G0011[] = {
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+    0x7F, 0xC0, 0x00, // .#########........
+    0x7F, 0xC0, 0x00, // .#########........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xFF, 0x80, // ........#########.
+    0x00, 0xFF, 0x80, // ........#########.
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+};
+// U+0012 switch-on edge
+constexpr uint8_t G0012[] = {
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0xFF, 0x80, // ........#########.
+    0x00, 0xFF, 0x80, // ........#########.
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x00, 0xC0, 0x00, // ........##........
+    0x7F, 0xC0, 0x00, // .#########........
+    0x7F, 0xC0, 0x00, // .#########........
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+    0x00, 0x00, 0x00, // ..................
+};
 // U+001B digit blank
 constexpr uint8_t G001B[] = {
     0x00, 0x00, // ...........
@@ -10290,10 +10336,15 @@ constexpr uint8_t G2674[] = {
 };
 
 constexpr GFX_Glyph RANGE0[] = {
-    {11, 11, 2, G001B}, // U+001B digit blank
+    {18, 18, 3, G0011}, // U+0011 switch-off edge
+    {18, 18, 3, G0012}, // U+0012 switch-on edge
 };
 
 constexpr GFX_Glyph RANGE1[] = {
+    {11, 11, 2, G001B}, // U+001B digit blank
+};
+
+constexpr GFX_Glyph RANGE2[] = {
     {5, 5, 1, G0020},   // U+0020 space
     {5, 5, 1, G0021},   // U+0021 '!'
     {6, 6, 1, G0022},   // U+0022 '"'
@@ -10391,7 +10442,7 @@ constexpr GFX_Glyph RANGE1[] = {
     {13, 13, 2, G007E}, // U+007E '~'
 };
 
-constexpr GFX_Glyph RANGE2[] = {
+constexpr GFX_Glyph RANGE3[] = {
     {5, 5, 1, G00A0},   // U+00A0 no-break space
     {5, 5, 1, G00A1},   // U+00A1 '¡'
     {9, 9, 2, G00A2},   // U+00A2 '¢'
@@ -10618,7 +10669,7 @@ constexpr GFX_Glyph RANGE2[] = {
     {7, 7, 1, G017F},   // U+017F 'ſ'
 };
 
-constexpr GFX_Glyph RANGE3[] = {
+constexpr GFX_Glyph RANGE4[] = {
     {8, 8, 1, G0401},   // U+0401 'Ё'
     {12, 12, 2, G0402}, // U+0402 'Ђ'
     {8, 8, 1, G0403},   // U+0403 'Ѓ'
@@ -10633,7 +10684,7 @@ constexpr GFX_Glyph RANGE3[] = {
     {10, 10, 2, G040C}, // U+040C 'Ќ'
 };
 
-constexpr GFX_Glyph RANGE4[] = {
+constexpr GFX_Glyph RANGE5[] = {
     {11, 11, 2, G040E}, // U+040E 'Ў'
     {10, 10, 2, G040F}, // U+040F 'Џ'
     {12, 12, 2, G0410}, // U+0410 'А'
@@ -10702,7 +10753,7 @@ constexpr GFX_Glyph RANGE4[] = {
     {9, 9, 2, G044F},   // U+044F 'я'
 };
 
-constexpr GFX_Glyph RANGE5[] = {
+constexpr GFX_Glyph RANGE6[] = {
     {9, 9, 2, G0451},   // U+0451 'ё'
     {10, 10, 2, G0452}, // U+0452 'ђ'
     {8, 8, 1, G0453},   // U+0453 'ѓ'
@@ -10717,36 +10768,36 @@ constexpr GFX_Glyph RANGE5[] = {
     {9, 9, 2, G045C},   // U+045C 'ќ'
 };
 
-constexpr GFX_Glyph RANGE6[] = {
+constexpr GFX_Glyph RANGE7[] = {
     {10, 10, 2, G045E}, // U+045E 'ў'
     {9, 9, 2, G045F},   // U+045F 'џ'
 };
 
-constexpr GFX_Glyph RANGE7[] = {
+constexpr GFX_Glyph RANGE8[] = {
     {9, 9, 2, G0490},   // U+0490 'Ґ'
     {8, 8, 1, G0491},   // U+0491 'ґ'
     {10, 10, 2, G0492}, // U+0492 'Ғ'
     {9, 9, 2, G0493},   // U+0493 'ғ'
 };
 
-constexpr GFX_Glyph RANGE8[] = {
+constexpr GFX_Glyph RANGE9[] = {
     {17, 17, 3, G0496}, // U+0496 'Җ'
     {15, 15, 2, G0497}, // U+0497 'җ'
 };
 
-constexpr GFX_Glyph RANGE9[] = {
+constexpr GFX_Glyph RANGE10[] = {
     {11, 11, 2, G049A}, // U+049A 'Қ'
     {9, 9, 2, G049B},   // U+049B 'қ'
     {11, 11, 2, G049C}, // U+049C 'Ҝ'
     {9, 9, 2, G049D},   // U+049D 'ҝ'
 };
 
-constexpr GFX_Glyph RANGE10[] = {
+constexpr GFX_Glyph RANGE11[] = {
     {11, 11, 2, G04A2}, // U+04A2 'Ң'
     {10, 10, 2, G04A3}, // U+04A3 'ң'
 };
 
-constexpr GFX_Glyph RANGE11[] = {
+constexpr GFX_Glyph RANGE12[] = {
     {11, 11, 2, G04AE}, // U+04AE 'Ү'
     {9, 9, 2, G04AF},   // U+04AF 'ү'
     {11, 11, 2, G04B0}, // U+04B0 'Ұ'
@@ -10755,24 +10806,24 @@ constexpr GFX_Glyph RANGE11[] = {
     {10, 10, 2, G04B3}, // U+04B3 'ҳ'
 };
 
-constexpr GFX_Glyph RANGE12[] = {
+constexpr GFX_Glyph RANGE13[] = {
     {9, 9, 2, G04B8}, // U+04B8 'Ҹ'
     {8, 8, 1, G04B9}, // U+04B9 'ҹ'
     {9, 9, 2, G04BA}, // U+04BA 'Һ'
     {9, 9, 2, G04BB}, // U+04BB 'һ'
 };
 
-constexpr GFX_Glyph RANGE13[] = {
+constexpr GFX_Glyph RANGE14[] = {
     {12, 12, 2, G04D8}, // U+04D8 'Ә'
     {9, 9, 2, G04D9},   // U+04D9 'ә'
 };
 
-constexpr GFX_Glyph RANGE14[] = {
+constexpr GFX_Glyph RANGE15[] = {
     {12, 12, 2, G04E8}, // U+04E8 'Ө'
     {9, 9, 2, G04E9},   // U+04E9 'ө'
 };
 
-constexpr GFX_Glyph RANGE15[] = {
+constexpr GFX_Glyph RANGE16[] = {
     {8, 8, 1, G266C},   // U+266C '♬'
     {8, 8, 1, G266D},   // U+266D '♭'
     {16, 16, 2, G266E}, // U+266E '♮'
@@ -10784,22 +10835,23 @@ constexpr GFX_Glyph RANGE15[] = {
     {15, 15, 2, G2674}, // U+2674 '♴'
 };
 
-constexpr GFX_GlyphRange CHAIN15{0x266C, 0x2674, RANGE15, nullptr};
-constexpr GFX_GlyphRange CHAIN14{0x04E8, 0x04E9, RANGE14, &CHAIN15};
-constexpr GFX_GlyphRange CHAIN13{0x04D8, 0x04D9, RANGE13, &CHAIN14};
-constexpr GFX_GlyphRange CHAIN12{0x04B8, 0x04BB, RANGE12, &CHAIN13};
-constexpr GFX_GlyphRange CHAIN11{0x04AE, 0x04B3, RANGE11, &CHAIN12};
-constexpr GFX_GlyphRange CHAIN10{0x04A2, 0x04A3, RANGE10, &CHAIN11};
-constexpr GFX_GlyphRange CHAIN9{0x049A, 0x049D, RANGE9, &CHAIN10};
-constexpr GFX_GlyphRange CHAIN8{0x0496, 0x0497, RANGE8, &CHAIN9};
-constexpr GFX_GlyphRange CHAIN7{0x0490, 0x0493, RANGE7, &CHAIN8};
-constexpr GFX_GlyphRange CHAIN6{0x045E, 0x045F, RANGE6, &CHAIN7};
-constexpr GFX_GlyphRange CHAIN5{0x0451, 0x045C, RANGE5, &CHAIN6};
-constexpr GFX_GlyphRange CHAIN4{0x040E, 0x044F, RANGE4, &CHAIN5};
-constexpr GFX_GlyphRange CHAIN3{0x0401, 0x040C, RANGE3, &CHAIN4};
-constexpr GFX_GlyphRange CHAIN2{0x00A0, 0x017F, RANGE2, &CHAIN3};
-constexpr GFX_GlyphRange CHAIN1{0x0020, 0x007E, RANGE1, &CHAIN2};
-constexpr GFX_GlyphRange CHAIN0{0x001B, 0x001B, RANGE0, &CHAIN1};
+constexpr GFX_GlyphRange CHAIN16{0x266C, 0x2674, RANGE16, nullptr};
+constexpr GFX_GlyphRange CHAIN15{0x04E8, 0x04E9, RANGE15, &CHAIN16};
+constexpr GFX_GlyphRange CHAIN14{0x04D8, 0x04D9, RANGE14, &CHAIN15};
+constexpr GFX_GlyphRange CHAIN13{0x04B8, 0x04BB, RANGE13, &CHAIN14};
+constexpr GFX_GlyphRange CHAIN12{0x04AE, 0x04B3, RANGE12, &CHAIN13};
+constexpr GFX_GlyphRange CHAIN11{0x04A2, 0x04A3, RANGE11, &CHAIN12};
+constexpr GFX_GlyphRange CHAIN10{0x049A, 0x049D, RANGE10, &CHAIN11};
+constexpr GFX_GlyphRange CHAIN9{0x0496, 0x0497, RANGE9, &CHAIN10};
+constexpr GFX_GlyphRange CHAIN8{0x0490, 0x0493, RANGE8, &CHAIN9};
+constexpr GFX_GlyphRange CHAIN7{0x045E, 0x045F, RANGE7, &CHAIN8};
+constexpr GFX_GlyphRange CHAIN6{0x0451, 0x045C, RANGE6, &CHAIN7};
+constexpr GFX_GlyphRange CHAIN5{0x040E, 0x044F, RANGE5, &CHAIN6};
+constexpr GFX_GlyphRange CHAIN4{0x0401, 0x040C, RANGE4, &CHAIN5};
+constexpr GFX_GlyphRange CHAIN3{0x00A0, 0x017F, RANGE3, &CHAIN4};
+constexpr GFX_GlyphRange CHAIN2{0x0020, 0x007E, RANGE2, &CHAIN3};
+constexpr GFX_GlyphRange CHAIN1{0x001B, 0x001B, RANGE1, &CHAIN2};
+constexpr GFX_GlyphRange CHAIN0{0x0011, 0x0012, RANGE0, &CHAIN1};
 
 } // namespace
 

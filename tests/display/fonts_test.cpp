@@ -16,10 +16,14 @@ const Ranges LETTERS = {{0x20, 0x7E},   {0xA0, 0x17F},  {0x401, 0x40C}, {0x40E, 
                         {0x49A, 0x49D}, {0x4A2, 0x4A3}, {0x4AE, 0x4B3}, {0x4B8, 0x4BB},
                         {0x4D8, 0x4D9}, {0x4E8, 0x4E9}};
 
-Ranges withBlank(Ranges r, bool keySymbols)
+// The normal font adds the switching edges of the time programs and the key symbols.
+Ranges withBlank(Ranges r, bool symbols)
 {
     r.insert(r.begin(), {0x1B, 0x1B});
-    if (keySymbols) r.push_back({0x266C, 0x2674});
+    if (symbols) {
+        r.insert(r.begin(), {0x11, 0x12});
+        r.push_back({0x266C, 0x2674});
+    }
     return r;
 }
 
@@ -53,7 +57,7 @@ const FontCase FONTS[] = {
      409,
      6,
      3},
-    {"normal", FNT_GetNormal, 20, 16, 10, 13, withBlank(LETTERS, true), 447, 11, 5},
+    {"normal", FNT_GetNormal, 20, 16, 10, 13, withBlank(LETTERS, true), 449, 11, 5},
     {"large", FNT_GetLarge, 32, 26, 15, 20, withBlank(LETTERS, false), 438, 15, 8},
 };
 
@@ -268,6 +272,31 @@ TEST(KeySymbols, HaveTheirAdvancesAndRowsInTheNormalFontOnly)
         EXPECT_EQ(inkRows(normal, *g), std::make_pair(k.firstRow, k.lastRow));
         EXPECT_EQ(GFX_FindGlyph(FNT_GetLarge(), k.cp), nullptr);
         EXPECT_EQ(GFX_FindGlyph(FNT_GetSmall(), k.cp), nullptr);
+    }
+}
+
+// A phase row of the time programs opens with the switch-on edge and closes with the switch-off
+// edge; both are pictures of one step between a low and a high line, mirrored.
+TEST(SwitchingEdges, AreMirroredStepsInTheNormalFontOnly)
+{
+    const GFX_Font& normal = FNT_GetNormal();
+    const GFX_Glyph* off = GFX_FindGlyph(normal, 0x11);
+    const GFX_Glyph* on = GFX_FindGlyph(normal, 0x12);
+    ASSERT_NE(off, nullptr);
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(on->advance, off->advance);
+    EXPECT_EQ(inkRows(normal, *on), std::make_pair(4, 15));
+    // Rows 4..15 upside down: row y of the one is row 19 - y of the other.
+    for (int y = 0; y < normal.height; ++y)
+        for (int x = 0; x < on->width; ++x)
+            EXPECT_EQ(pixel(*on, x, y), pixel(*off, x, 19 - y)) << x << "," << y;
+    EXPECT_TRUE(pixel(*on, 1, 15)) << "the switch-on edge starts low";
+    EXPECT_TRUE(pixel(*on, 16, 4)) << "and ends high";
+    EXPECT_TRUE(pixel(*off, 1, 4)) << "the switch-off edge starts high";
+    EXPECT_TRUE(pixel(*off, 16, 15)) << "and ends low";
+    for (const GFX_Font* f : {&FNT_GetLarge(), &FNT_GetSmall()}) {
+        EXPECT_EQ(GFX_FindGlyph(*f, 0x11), nullptr);
+        EXPECT_EQ(GFX_FindGlyph(*f, 0x12), nullptr);
     }
 }
 

@@ -1,7 +1,8 @@
 // Glyphs drawn here pixel by pixel instead of being taken from a font: the key symbols of the
 // normal font, which are pictures of the panel's keys, the few letters of the small font whose
-// source shapes do not survive the cut to eight rows, and the normal font's guillemets, whose
-// two chevrons the hinter and the widened stems run together at that size.
+// source shapes do not survive the cut to eight rows, the normal font's guillemets, whose two
+// chevrons the hinter and the widened stems run together at that size, and the two switching
+// edges of its time-program rows, which no source font has.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -420,6 +421,40 @@ const Drawing SMALL_LETTERS[] = {
 // Two-pixel strokes like the widened stems around them, one column apart; each drawing is as
 // wide as the glyph's advance and leaves its first column blank like every outline glyph.
 const Drawing NORMAL_LETTERS[] = {
+    // The time programs' switching edges: a phase opens with the switch-on edge (U+0012) before
+    // its on time and closes with the switch-off edge (U+0011) after its off time.
+    {0x0011,
+     4,
+     {
+         ".#########........",
+         ".#########........",
+         "........##........",
+         "........##........",
+         "........##........",
+         "........##........",
+         "........##........",
+         "........##........",
+         "........##........",
+         "........##........",
+         "........#########.",
+         "........#########.",
+     }},
+    {0x0012,
+     4,
+     {
+         "........#########.",
+         "........#########.",
+         "........##........",
+         "........##........",
+         "........##........",
+         "........##........",
+         "........##........",
+         "........##........",
+         "........##........",
+         "........##........",
+         ".#########........",
+         ".#########........",
+     }},
     {0x00AB,
      8,
      {

@@ -15,15 +15,18 @@ const std::vector<CodeRange> SMALL_RANGES = {
     {0x40E, 0x44F}, {0x451, 0x45C}, {0x45E, 0x45F},
 };
 
-// Latin and Cyrillic of the normal and large fonts; the normal font adds the key symbols.
+// Latin and Cyrillic of the normal and large fonts.
 const std::vector<CodeRange> LETTER_RANGES = {
     {0x1B, 0x1B},   {0x20, 0x7E},   {0xA0, 0x17F},  {0x401, 0x40C}, {0x40E, 0x44F},
     {0x451, 0x45C}, {0x45E, 0x45F}, {0x490, 0x493}, {0x496, 0x497}, {0x49A, 0x49D},
     {0x4A2, 0x4A3}, {0x4AE, 0x4B3}, {0x4B8, 0x4BB}, {0x4D8, 0x4D9}, {0x4E8, 0x4E9},
 };
 
+// The normal font adds the switching edges of the time programs (U+0011, U+0012) and the key
+// symbols.
 std::vector<CodeRange> withSymbols(std::vector<CodeRange> r)
 {
+    r.insert(r.begin(), {0x11, 0x12});
     r.push_back({0x266C, 0x2674});
     return r;
 }
@@ -74,6 +77,7 @@ const std::vector<std::string> SAMPLES = {
     "Pijamalı hasta yağız şoföre çabucak güvendi. İĞŞÇÖÜ ı",
     "Ґґ Єє Її Ўў Әә Ғғ Ққ Ңң Өө Ұұ Үү Һһ Җҗ",
     "Wählen mit ♯  Ändern mit ♮  Ändern mit ♰  Zurück mit ♳  <♴>  ♬HK♭ 1 ♭  ♱ ♲",
+    "\x12" "06:00 - 22:00" "\x11" " Normal",
     "7\x1b"
     "5 | 75",
 };

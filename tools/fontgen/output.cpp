@@ -62,6 +62,8 @@ std::string describe(uint32_t cp)
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X ", cp);
     switch (cp) {
+    case 0x11: return std::string(hex) + "switch-off edge";
+    case 0x12: return std::string(hex) + "switch-on edge";
     case 0x1B: return std::string(hex) + "digit blank";
     case 0x20: return std::string(hex) + "space";
     case 0xA0: return std::string(hex) + "no-break space";
