@@ -43,7 +43,77 @@ bool daysEqual(uint8_t set, TimeProgram program, uint8_t first, uint8_t last)
     return true;
 }
 
+// Deletes a phase; its times are what the next step up brings back.
+bool remove(TimePhase& p, TimePhase& proposal)
+{
+    proposal = p;
+    p = TP_UNUSED_PHASE;
+    return true;
+}
+
+bool take(TimePhase& p, const TimePhase& proposal)
+{
+    p = proposal;
+    return true;
+}
+
+constexpr uint8_t LAST_ON = TP_END_OF_DAY - 1; // 23:50: a phase lasts at least ten minutes
+
 } // namespace
+
+TimePhase TP_Propose(const TimePhases& phases, uint8_t phase, TimePhase defaultPhase)
+{
+    if (phase >= TP_PHASES) return defaultPhase;
+    bool lower = false, upper = false;
+    TimePhase proposal{0, TP_END_OF_DAY};
+    for (int k = phase; k >= 0; --k)
+        if (phases[k].off != TP_UNUSED && phases[k].off < LAST_ON) {
+            proposal.on = static_cast<uint8_t>(phases[k].off + 1);
+            lower = true;
+            break;
+        }
+    for (int k = phase; k < TP_PHASES; ++k)
+        if (phases[k].on != TP_UNUSED && phases[k].on > 1) {
+            proposal.off = static_cast<uint8_t>(phases[k].on - 1);
+            upper = true;
+            break;
+        }
+    if ((!lower && !upper) || proposal.on >= proposal.off) return defaultPhase;
+    return proposal;
+}
+
+bool TP_OnUp(TimePhase& p, const TimePhase& proposal)
+{
+    if (!TP_Used(p)) return take(p, proposal);
+    if (p.on >= LAST_ON) return false;
+    ++p.on;
+    if (p.on >= p.off) p.off = static_cast<uint8_t>(p.on + 1);
+    return true;
+}
+
+bool TP_OnDown(TimePhase& p, TimePhase& proposal)
+{
+    if (!TP_Used(p)) return false;
+    if (p.on == 0) return remove(p, proposal);
+    --p.on;
+    return true;
+}
+
+bool TP_OffUp(TimePhase& p, const TimePhase& proposal)
+{
+    if (!TP_Used(p)) return take(p, proposal);
+    if (p.off >= TP_END_OF_DAY) return false;
+    ++p.off;
+    return true;
+}
+
+bool TP_OffDown(TimePhase& p, TimePhase& proposal)
+{
+    if (!TP_Used(p)) return false;
+    if (p.off < 2 || p.off - p.on < 2) return remove(p, proposal);
+    --p.off;
+    return true;
+}
 
 uint8_t DAT_GetSwitchingTime(uint8_t set, TimeProgram program, uint8_t day, uint8_t phase,
                              PhaseEdge edge)

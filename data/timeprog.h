@@ -77,6 +77,22 @@ constexpr uint8_t TP_UnpackTime(uint8_t b)
     return t > TP_END_OF_DAY ? TP_UNUSED : static_cast<uint8_t>(t);
 }
 
+// A phase is used when both times are; an unused phase has both at 255.
+constexpr bool TP_Used(const TimePhase& p) { return p.on != TP_UNUSED && p.off != TP_UNUSED; }
+
+// The phase editor's rules, on the phases of one day. The proposal is what an unused phase
+// becomes at its first step: between the nearest used neighbours below and above it, or the
+// program's default phase when they leave no room.
+TimePhase TP_Propose(const TimePhases& phases, uint8_t phase, TimePhase defaultPhase);
+// One step of the on or the off time; each returns whether the phase changed. An unused phase
+// takes the proposal on its first step up; a step down that would leave no phase deletes it, and
+// the deleted times become the proposal, so that the next step up brings them back. No step
+// looks at the other phases.
+bool TP_OnUp(TimePhase& p, const TimePhase& proposal);
+bool TP_OnDown(TimePhase& p, TimePhase& proposal);
+bool TP_OffUp(TimePhase& p, const TimePhase& proposal);
+bool TP_OffDown(TimePhase& p, TimePhase& proposal);
+
 // Direct access by set, program, day and phase; indices outside the table read 255 and write
 // nothing.
 uint8_t DAT_GetSwitchingTime(uint8_t set, TimeProgram program, uint8_t day, uint8_t phase,
@@ -84,7 +100,8 @@ uint8_t DAT_GetSwitchingTime(uint8_t set, TimeProgram program, uint8_t day, uint
 void DAT_SetSwitchingTime(uint8_t set, TimeProgram program, uint8_t day, uint8_t phase,
                           PhaseEdge edge, uint8_t value);
 
-// The selection the screens work on; the circuit set is that of the selected heating circuit.
+// The selection the screens work on; the circuit set is that of the selected heating circuit,
+// the set of circuit 1 while none is selected.
 struct TimeProgramSelection {
     TimeProgram program;
     uint8_t period;

@@ -405,7 +405,9 @@ void DIS_SendSwitchingTime(PhaseEdge edge, uint8_t phase, uint8_t periodCode, Ti
 {
     if (periodCode >= TP_PERIOD_CODES) return;
     const TimePeriod& period = TP_PERIODS[periodCode];
-    uint8_t* p = begin(static_cast<uint8_t>(DIS_MSG_TP_DAY1 + period.firstDay), 214);
+    // The circuit whose program set the panel writes: with no circuit selected, circuit 1.
+    const uint8_t circuit = static_cast<uint8_t>(DAT_SelectedTimeProgramSet() + 1);
+    uint8_t* p = begin(static_cast<uint8_t>(DIS_MSG_TP_DAY1 + period.firstDay), circuit, 214);
     p[0] = static_cast<uint8_t>(edge);
     p[1] = phase;
     p[2] = period.controllerCode;

@@ -264,8 +264,9 @@ void DIS_SendActuatorTest(uint8_t actuator); // 222
 void DIS_SendCodingWrite(uint8_t group, uint8_t level, uint8_t address, int16_t value,
                          uint8_t direction);
 void DIS_SendCodingRead(uint8_t group, uint8_t level, uint8_t address, uint8_t direction);
-// 214 under the message of the period's first day: one phase edge of the selected program, sent
-// as a long entry (byte 0 = 35) so that the time byte 12 reaches the controller.
+// 214 under the message of the period's first day: one phase edge of a program of the selected
+// circuit (circuit 1 while none is selected), sent as a long entry (byte 0 = 35) so that the time
+// byte 12 reaches the controller.
 void DIS_SendSwitchingTime(PhaseEdge edge, uint8_t phase, uint8_t periodCode, TimeProgram program,
                            uint8_t value);
 // Message 25: stores the label locally, then sends it in two long entries.

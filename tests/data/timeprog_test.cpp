@@ -118,4 +118,90 @@ TEST_F(TimeProgramStore, ResetSendsTheBasicSettingRequestsTheWeekAndWritesOnePha
     EXPECT_EQ(DAT_ReadPeriodPhases(), MORNING) << "Monday is not part of the weekend";
 }
 
+// --- the phase editor's rules -----------------------------------------------------------------
+
+constexpr TimePhase U = TP_UNUSED_PHASE;
+constexpr TimePhase HEATING_DEFAULT = TP_DEFAULT_PHASES[0];
+
+TEST(PhaseEditor, TheProposalLiesBetweenTheNeighboursOrIsTheDefault)
+{
+    struct Case {
+        TimePhases phases;
+        uint8_t phase;
+        TimePhase proposal;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{{U, U, U, U}}, 0, HEATING_DEFAULT, "an empty day"},
+        {{{{36, 132}, U, U, U}}, 1, {133, 144}, "22:10 to 24:00 after the only phase"},
+        {{{{36, 48}, U, U, {96, 120}}}, 1, {49, 95}, "08:10 to 15:50 between two phases"},
+        {{{U, U, U, {96, 120}}}, 0, {0, 95}, "from midnight when nothing lies below"},
+        {{{{36, 143}, U, U, U}}, 1, HEATING_DEFAULT, "an off time at 23:50 leaves no room"},
+        {{{U, {1, 50}, U, U}}, 0, HEATING_DEFAULT, "an on time at 00:10 leaves none above"},
+        {{{{36, 60}, U, {61, 90}, U}}, 1, HEATING_DEFAULT, "neighbours ten minutes apart"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TP_Propose(c.phases, c.phase, HEATING_DEFAULT), c.proposal) << c.why;
+}
+
+TEST(PhaseEditor, EdgeStepsStopAtTheDayAndDeleteAPhaseThatWouldVanish)
+{
+    using Step = bool (*)(TimePhase&, TimePhase&);
+    const Step onUp = [](TimePhase& p, TimePhase& q) { return TP_OnUp(p, q); };
+    const Step offUp = [](TimePhase& p, TimePhase& q) { return TP_OffUp(p, q); };
+    struct Case {
+        Step step;
+        TimePhase before;
+        TimePhase after;
+        bool changed;
+        const char* why;
+    };
+    const TimePhase proposal{33, 132};
+    const Case cases[] = {
+        {onUp, U, proposal, true, "an unused phase takes the proposal"},
+        {offUp, U, proposal, true, "on either edge"},
+        {TP_OnDown, U, U, false, "down does nothing to an unused phase"},
+        {TP_OffDown, U, U, false, "on either edge"},
+        {onUp, {143, 144}, {143, 144}, false, "on stops at 23:50"},
+        {onUp, {60, 61}, {61, 62}, true, "on pushes off ten minutes ahead of it"},
+        {onUp, {36, 132}, {37, 132}, true, "on up"},
+        {TP_OnDown, {36, 132}, {35, 132}, true, "on down"},
+        {offUp, {36, 144}, {36, 144}, false, "off stops at 24:00"},
+        {offUp, {36, 132}, {36, 133}, true, "off up"},
+        {TP_OffDown, {36, 132}, {36, 131}, true, "off down"},
+    };
+    for (const Case& c : cases) {
+        TimePhase p = c.before, q = proposal;
+        EXPECT_EQ(c.step(p, q), c.changed) << c.why;
+        EXPECT_EQ(p, c.after) << c.why;
+        EXPECT_EQ(q, proposal) << c.why;
+    }
+}
+
+TEST(PhaseEditor, ADeletedPhaseComesBackWithItsTimes)
+{
+    const TimePhase deleted[] = {{0, 36}, {60, 61}, {0, 1}};
+    for (const TimePhase& before : deleted) {
+        TimePhase p = before, proposal{33, 132};
+        if (before.on == 0 && before.off > 1)
+            EXPECT_TRUE(TP_OnDown(p, proposal)) << "on down at 00:00";
+        else
+            EXPECT_TRUE(TP_OffDown(p, proposal)) << "off down on ten minutes";
+        EXPECT_EQ(p, U);
+        EXPECT_EQ(proposal, before);
+        EXPECT_TRUE(TP_OnUp(p, proposal));
+        EXPECT_EQ(p, before);
+    }
+}
+
+TEST_F(TimeProgramStore, WithNoCircuitSelectedTheProgramsOfCircuit1AreUsed)
+{
+    DAT_SelectCircuit(0);
+    DAT_SelectTimePeriod(3); // Wednesday
+    DAT_WritePeriodPhases(MORNING);
+    EXPECT_EQ(DAT_SelectedTimeProgramSet(), 0);
+    EXPECT_EQ(DAT_GetSwitchingTime(0, TimeProgram::Heating, 2, 0, PhaseEdge::Off), 48);
+    EXPECT_EQ(DAT_ReadPeriodPhases(), MORNING);
+}
+
 } // namespace

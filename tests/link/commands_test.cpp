@@ -356,6 +356,13 @@ const std::vector<Case>& Cases()
          },
          {{9, 2, 214, {0, 0, 7, 0, 2, 0, 0, 0, 0}}},
          Always},
+        {"switching time, no circuit selected: circuit 1, as its program set",
+         [] {
+             DAT_SelectCircuit(0);
+             DIS_SendSwitchingTime(PhaseEdge::Off, 2, TP_PERIOD_WORKDAYS, TimeProgram::Heating, 96);
+         },
+         {{3, 1, 214, {1, 2, 0x15, 0, 0, 0, 0, 0, 0x80}}},
+         Always},
     };
     return cases;
 }
