@@ -26,8 +26,8 @@ void resetCircuit()
 {
     DIS_SendCircuitBasicSetting();
     EVT_Post(PRIO_LINK, SIG_LINK_POLL_NOW);
-    DAT_ResetTimeProgram(static_cast<uint8_t>(DAT_GetSelectedCircuit() - 1), TimeProgram::Heating,
-                         TP_PERIOD_ALL_DAYS,
+    // The program set of the selected circuit: circuit 1's while none is selected.
+    DAT_ResetTimeProgram(DAT_SelectedTimeProgramSet(), TimeProgram::Heating, TP_PERIOD_ALL_DAYS,
                          TP_DEFAULT_PHASES[static_cast<uint8_t>(TimeProgram::Heating)]);
     DIS_SendHolidayDelete();
     DIS_SendHeatingCurveSlope(BASIC_SLOPE);

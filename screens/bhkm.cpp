@@ -5,8 +5,10 @@
 #include "data/datapool.h"
 #include "screens/bbe.h"
 #include "screens/bfa.h"
+#include "screens/bfp.h"
 #include "screens/bgm.h"
 #include "screens/bhkh.h"
+#include "screens/bhks.h"
 #include "screens/bpb.h"
 #include "screens/brn.h"
 #include "screens/brt.h"
@@ -24,8 +26,7 @@ void partyMark(uint8_t, const GFX_Rect& r) { MEN_DrawOption(r, DAT_GetPartyMode(
 void economyMark(uint8_t, const GFX_Rect& r) { MEN_DrawOption(r, DAT_GetEconomyMode()); }
 void holidayMark(uint8_t, const GFX_Rect& r) { MEN_DrawOption(r, DAT_GetHolidayStart() != 0); }
 
-// The functions of the current heating circuit; OK does nothing on a row whose screen the
-// panel does not have.
+// The functions of the current heating circuit.
 constexpr std::array<MEN_Row, 8> ROWS{{
     {.text = TXT_RAUM_SOLLTEMPERATUR,
      .target = &BRT_RaumtemperaturTag,
@@ -45,10 +46,10 @@ constexpr std::array<MEN_Row, 8> ROWS{{
      .help = HLP_BHKM_SPARBETRIEB,
      .draw = economyMark},
     {.text = TXT_ZEITPROGRAMM_HEIZUNG,
-     .target = nullptr /* BHKS_HKSchaltuhr */,
+     .target = &BHKS_HKSchaltuhr,
      .help = HLP_BHKM_ZEITPROGRAMM_HEIZUNG},
     {.text = TXT_FERIENPROGRAMM,
-     .target = nullptr /* BFP_FerienProgramm */,
+     .target = &BFP_FerienProgramm,
      .help = HLP_BHKM_FERIENPROGRAMM,
      .draw = holidayMark},
     {.text = TXT_HEIZKENNLINIE, .target = &BHKH_NeigungNiveauMenue, .help = HLP_BHKM_HEIZKENNLINIE},

@@ -5,6 +5,8 @@
 #include "data/datapool.h"
 #include "screens/bgm.h"
 #include "screens/bww.h"
+#include "screens/bwws.h"
+#include "screens/bzps.h"
 #include "spine/ui_spine.h"
 #include "widgets/men.h"
 
@@ -13,19 +15,18 @@ namespace {
 bool dhwShown() { return DAT_GetDhwPresent(); }
 bool circulationShown() { return DAT_GetFlag(DatFlag::CirculationPumpConfigured); }
 
-// The hot-water functions; OK does nothing on a row whose screen the panel does not have (the
-// time programs).
+// The hot-water functions.
 constexpr std::array<MEN_Row, 3> ROWS{{
     {.text = TXT_WARMWASSERTEMPERATUR,
      .target = &BWW_Warmwasser,
      .help = HLP_BWWM_WARMWASSERTEMPERATUR,
      .shown = dhwShown},
     {.text = TXT_ZEITPROGR_WARMWASSER,
-     .target = nullptr /* BWWS_WWSchaltuhr */,
+     .target = &BWWS_WWSchaltuhr,
      .help = HLP_BWWM_ZEITPROGR_WARMWASSER,
      .shown = dhwShown},
     {.text = TXT_ZEITPROGR_ZIRKULATION,
-     .target = nullptr /* BZPS_ZPSchaltuhr */,
+     .target = &BZPS_ZPSchaltuhr,
      .help = HLP_BWWM_ZEITPROGR_ZIRKULATION,
      .shown = circulationShown},
 }};

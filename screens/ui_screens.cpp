@@ -6,11 +6,13 @@
 #include "screens/bee.h"
 #include "screens/bfa.h"
 #include "screens/bfh.h"
+#include "screens/bfp.h"
 #include "screens/bga.h"
 #include "screens/bgm.h"
 #include "screens/bha.h"
 #include "screens/bhkh.h"
 #include "screens/bhkm.h"
+#include "screens/bhks.h"
 #include "screens/bhkw.h"
 #include "screens/bla.h"
 #include "screens/bma.h"
@@ -25,6 +27,8 @@
 #include "screens/bwd.h"
 #include "screens/bww.h"
 #include "screens/bwwm.h"
+#include "screens/bwws.h"
+#include "screens/bzps.h"
 #include "spine/ui_spine.h"
 #include "widgets/abf.h"
 
@@ -65,5 +69,9 @@ void UI_ResetScreens()
     BPB_Reset();
     BSP_Reset();
     BHKH_Reset();
+    BHKS_Reset();
+    BFP_Reset();
+    BWWS_Reset();
+    BZPS_Reset();
     ABF_Reset();
 }

@@ -19,6 +19,34 @@ void dotted(int16_t x0, int16_t x1, int16_t y0, int16_t y1)
             if ((x + y) % 2 == 0) GFX_DrawPixel(x, y);
 }
 
+bool used(uint8_t start, uint8_t end)
+{
+    return start != ZSB_UNUSED && end != ZSB_UNUSED && start <= end;
+}
+
+// Hour ticks and the labels of the even hours in the small font, the two-digit ones moved 3
+// pixels left.
+void scale(int16_t tickTop, int16_t evenBottom, int16_t oddBottom, int16_t labelY)
+{
+    const GFX_Font* font = FNT_SetSmall();
+    for (uint8_t i = 0; i < TICKS; ++i) {
+        const int16_t x = static_cast<int16_t>(LEFT + TICK_SPACING * i);
+        const bool even = i % 2 == 0;
+        GFX_DrawVLine(x, tickTop, even ? evenBottom : oddBottom);
+        if (!even) continue;
+        char label[4];
+        FMT_Uint(i, label);
+        const int16_t labelX = static_cast<int16_t>(8 + TICK_SPACING * i - (i >= 10 ? 3 : 0));
+        GFX_TextAt(label, labelX, labelY);
+    }
+    GFX_SetFont(font);
+}
+
+// The time-program screens' axis.
+constexpr int16_t AXIS_BAR_TOP = 46, AXIS_DOTS_BOTTOM = 53, AXIS_BASE = 54;
+constexpr int16_t AXIS_TICK_TOP = 55, AXIS_EVEN_BOTTOM = 64, AXIS_ODD_BOTTOM = 60;
+constexpr int16_t AXIS_LABEL_Y = 69;
+
 } // namespace
 
 void ZSB_Draw(int16_t top, const ZSB_Phases& phases)
@@ -33,7 +61,7 @@ void ZSB_Draw(int16_t top, const ZSB_Phases& phases)
     int current = -1;
     for (uint8_t p = 0; p < PHASES; ++p) {
         const uint8_t start = phases[p], end = phases[PHASES + p];
-        if (start == ZSB_UNUSED || end == ZSB_UNUSED || start > end) continue;
+        if (!used(start, end)) continue;
         dotted(ZSB_X(start), ZSB_X(end), barTop, barBottom);
         if (start * 10 <= minutes && minutes <= end * 10 &&
             (current < 0 || start >= phases[current]))
@@ -43,17 +71,21 @@ void ZSB_Draw(int16_t top, const ZSB_Phases& phases)
         GFX_FillRect(ZSB_X(phases[current]), barTop, ZSB_X(phases[PHASES + current]), barBottom);
     GFX_DrawHLine(base, LEFT, RIGHT);
 
-    const GFX_Font* font = FNT_SetSmall();
-    for (uint8_t i = 0; i < TICKS; ++i) {
-        const int16_t x = static_cast<int16_t>(LEFT + TICK_SPACING * i);
-        const bool even = i % 2 == 0;
-        GFX_DrawVLine(x, static_cast<int16_t>(top + 25),
-                      static_cast<int16_t>(top + (even ? 32 : 28)));
-        if (!even) continue;
-        char label[4];
-        FMT_Uint(i, label);
-        const int16_t labelX = static_cast<int16_t>(8 + TICK_SPACING * i - (i >= 10 ? 3 : 0));
-        GFX_TextAt(label, labelX, static_cast<int16_t>(top + 36));
+    scale(static_cast<int16_t>(top + 25), static_cast<int16_t>(top + 32),
+          static_cast<int16_t>(top + 28), static_cast<int16_t>(top + 36));
+}
+
+void ZSB_DrawProgramAxis(const ZSB_Phases& phases, uint8_t highlighted)
+{
+    GFX_ClearRect(LEFT, AXIS_BAR_TOP, RIGHT, AXIS_BASE);
+    for (uint8_t p = 0; p < PHASES; ++p) {
+        const uint8_t start = phases[p], end = phases[PHASES + p];
+        if (p != highlighted && used(start, end))
+            dotted(ZSB_X(start), ZSB_X(end), AXIS_BAR_TOP, AXIS_DOTS_BOTTOM);
     }
-    GFX_SetFont(font);
+    if (highlighted < PHASES && used(phases[highlighted], phases[PHASES + highlighted]))
+        GFX_InvertRect(ZSB_X(phases[highlighted]), AXIS_BAR_TOP,
+                       ZSB_X(phases[PHASES + highlighted]), AXIS_BASE);
+    GFX_DrawHLine(AXIS_BASE, LEFT, RIGHT);
+    scale(AXIS_TICK_TOP, AXIS_EVEN_BOTTOM, AXIS_ODD_BOTTOM, AXIS_LABEL_Y);
 }
