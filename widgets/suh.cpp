@@ -2,6 +2,7 @@
 // off-time editors, the feedback and the automatic menu, for whichever family is open.
 #include "widgets/suh.h"
 
+#include <algorithm>
 #include <array>
 
 #include "display/lcd.h"
@@ -63,12 +64,22 @@ ZSB_Phases axisPhases()
 
 // The program's word left, the period's short name in the middle, the circuit right; below it
 // the time axis with the cursor's phase highlighted.
+// The period's name stands in the middle of the display, moved right where a long word would
+// reach it.
 void drawPhaseHeader()
 {
+    constexpr int16_t GAP = 6;
     KOP_DrawLeft(active->word);
-    GFX_TextInRect(TXT_Get(FMT_DayGroupText(DAT_GetSelectedTimePeriod())), KOP_TEXT_RECT,
-                   GFX_ALIGN_CENTER);
+    const int16_t wordEnd =
+        static_cast<int16_t>(KOP_TEXT_RECT.x0 + GFX_TextWidth(TXT_Get(active->word)));
     if (circuitNamed(*active)) KOP_DrawRight(circuitShortName());
+    const char* name = TXT_Get(FMT_DayGroupText(DAT_GetSelectedTimePeriod()));
+    const int16_t width = GFX_TextWidth(name);
+    const int16_t x0 = std::max(static_cast<int16_t>((GFX_WIDTH - width) / 2),
+                                static_cast<int16_t>(wordEnd + GAP));
+    GFX_TextInRect(name,
+                   {x0, KOP_TEXT_RECT.y0, static_cast<int16_t>(x0 + width - 1), KOP_TEXT_RECT.y1},
+                   GFX_ALIGN_LEFT_CENTER);
     KOP_DrawLine();
     ZSB_DrawProgramAxis(axisPhases(), MEN_GetCursor());
 }
