@@ -77,7 +77,10 @@ const std::vector<std::string> SAMPLES = {
     "Pijamalı hasta yağız şoföre çabucak güvendi. İĞŞÇÖÜ ı",
     "Ґґ Єє Її Ўў Әә Ғғ Ққ Ңң Өө Ұұ Үү Һһ Җҗ",
     "Wählen mit ♯  Ändern mit ♮  Ändern mit ♰  Zurück mit ♳  <♴>  ♬HK♭ 1 ♭  ♱ ♲",
-    "\x12" "06:00 - 22:00" "\x11" " Normal",
+    "\x12"
+    "06:00 - 22:00"
+    "\x11"
+    " Normal",
     "7\x1b"
     "5 | 75",
 };
