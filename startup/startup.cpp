@@ -101,7 +101,11 @@ void APP_IdleLoop()
 void MainTask()
 {
     if (!SIM_AcquireInstanceLock("Simulation_am_laufen")) {
-        SIM_MessageBox("Es ist bereits eine Simulation aktiv.", "Hinweis");
+        // A lock directory that another user could have prepared is not used at all.
+        if (const char* problem = SIM_InstanceLockProblem())
+            SIM_MessageBox(problem, "Fehler");
+        else
+            SIM_MessageBox("Es ist bereits eine Simulation aktiv.", "Hinweis");
         return;
     }
     GFX_Delay(250);

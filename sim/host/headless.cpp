@@ -488,6 +488,9 @@ class VirtualRunner final : public Runner {
         schedule(0, {Action::Kind::Script});
         try {
             MainTask();
+            // It returns only when it refused to start (its message box said why).
+            output.line("ERROR the panel did not start");
+            exitCode_ = 2;
         } catch (const SIM_Shutdown& end) {
             exitCode_ = end.exitCode;
         }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "sim/host/files.h"
+
 namespace {
 LcdView* attached = nullptr;
 }
@@ -91,11 +93,8 @@ std::vector<uint8_t> LcdView::toRgb(const Snapshot& s)
 bool PNG_WriteRgb(const std::string& path, const uint8_t* rgb, int width, int height,
                   std::string* error)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(path.c_str(), "wb"), fclose);
-    if (!file) {
-        if (error) *error = "cannot write " + path;
-        return false;
-    }
+    // Encoded in memory, then written whole: a failed shot leaves no half picture behind.
+    std::string encoded;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
@@ -103,7 +102,13 @@ bool PNG_WriteRgb(const std::string& path, const uint8_t* rgb, int width, int he
         if (error) *error = "PNG encoding failed for " + path;
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(
+        png, &encoded,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<const char*>(data), length);
+        },
+        nullptr);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -111,7 +116,10 @@ bool PNG_WriteRgb(const std::string& path, const uint8_t* rgb, int width, int he
         png_write_row(png, const_cast<png_bytep>(rgb + static_cast<size_t>(y) * width * 3));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    std::string failure;
+    if (FILE_WriteWhole(path, encoded, 0644, failure)) return true;
+    if (error) *error = failure;
+    return false;
 }
 
 bool PNG_ReadRgb(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height)

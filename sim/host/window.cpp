@@ -22,6 +22,7 @@
 #include "sim/hal/serial_port.h"
 #include "sim/hal/ticks.h"
 #include "sim/host/device.h"
+#include "sim/host/files.h"
 #include "sim/host/lcd_view.h"
 #include "startup/startup.h"
 
@@ -147,10 +148,9 @@ class Window {
 
     void hostError(const std::string& text)
     {
-        if (FILE* f = fopen("SimError.log", "a")) {
-            fprintf(f, "\n%s", text.c_str());
-            fclose(f);
-        }
+        std::string error;
+        if (!FILE_AppendWhole("SimError.log", "\n" + text, 0600, error))
+            fprintf(stderr, "panelsim: %s\n", error.c_str());
         const std::string line = "\n" + text;
         log_.append(line.c_str(), line.size());
         fprintf(stderr, "panelsim: %s\n", text.c_str());
