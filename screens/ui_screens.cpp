@@ -4,11 +4,13 @@
 #include "screens/bcp.h"
 #include "screens/bcpm.h"
 #include "screens/bee.h"
+#include "screens/beid.h"
 #include "screens/bfa.h"
 #include "screens/bfh.h"
 #include "screens/bfp.h"
 #include "screens/bga.h"
 #include "screens/bgm.h"
+#include "screens/bgz.h"
 #include "screens/bha.h"
 #include "screens/bhkh.h"
 #include "screens/bhkm.h"
@@ -56,6 +58,8 @@ void UI_ResetScreens()
     BSE_Reset();
     BFH_Reset();
     BWD_Reset();
+    BGZ_Reset();
+    BEID_Reset();
     BHKM_Reset();
     BHKW_Reset();
     BWWM_Reset();
