@@ -2,6 +2,7 @@
 #include "data/datapool.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/utf8.h"
@@ -121,7 +122,13 @@ void DAT_SetFlag(DatFlag f, bool on)
     if (flagIsCircuitValue(p.block)) DAT_CommitCircuitView();
 }
 
-bool DAT_LonModulePresent() { return (pool.boiler[0] & 0x0D) == 0x01; }
+uint8_t DAT_GetField(DatField f, uint8_t i)
+{
+    const DatFieldPlace& p = DAT_FIELD_PLACES[static_cast<size_t>(f)];
+    if (i >= p.count) return 0;
+    const uint8_t bits = DAT_ReadByte(p.block, size_t{p.offset} + i) & p.mask;
+    return static_cast<uint8_t>(bits >> std::countr_zero(p.mask));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Circuit selection and view

@@ -277,9 +277,82 @@ constexpr bool DAT_FlagPlacesValid()
 static_assert(DAT_FlagPlacesValid(),
               "each flag's row in the order of DatFlag, inside its block, no bit used twice");
 
+// ---------------------------------------------------------------------------------------------
+// Fields: values of a few bits or of whole bytes where the controller's layout leaves the place
+// to the panel, placed beside the flags and checked with them, so that no bit is placed twice.
+// A field of `count` bytes is a list; its mask applies to each of them.
+
+enum class DatField : uint8_t {
+    // BoilerBlock byte 0 is the controller's module byte: the type of its communication module
+    // (a LON module is type 1: bit 0 set, bits 2..3 clear) and the burner type (0: the heat
+    // output is limited, 1: the fan speeds).
+    ModuleType,
+    BurnerType,
+    OwnParticipantNumber,   // this panel's number on the controller's network
+    ParticipantCheckResult, // of the participant checked last; 254 or more: not OK
+    // ParticipantBlock: the participant the last participant command is about, as the
+    // controller answers it (message 16).
+    ParticipantNumber, // 255: the list is complete
+    ParticipantAddress,
+    ActuatorCodes, // the actuators of the actuator test, 0 ends the list
+    Count
+};
+
+struct DatFieldPlace {
+    DatField field;
+    DatBlock block;
+    uint8_t offset;
+    uint8_t mask;
+    uint8_t count = 1;
+};
+
+inline constexpr uint8_t DAT_ACTUATOR_CODES = 25;
+
+inline constexpr std::array<DatFieldPlace, static_cast<size_t>(DatField::Count)> DAT_FIELD_PLACES{{
+    {DatField::ModuleType, DatBlock::Boiler, 0, 0x0D},
+    {DatField::BurnerType, DatBlock::Boiler, 0, 0x30},
+    {DatField::OwnParticipantNumber, DatBlock::Boiler, 2, 0xFF},
+    {DatField::ParticipantCheckResult, DatBlock::Boiler, 3, 0xFF},
+    {DatField::ParticipantNumber, DatBlock::Participant, 0, 0xFF},
+    {DatField::ParticipantAddress, DatBlock::Participant, 1, 0xFF},
+    {DatField::ActuatorCodes, DatBlock::Participant, 2, 0xFF, DAT_ACTUATOR_CODES},
+}};
+
+// The bits a field or a flag takes of byte `offset` of its block.
+constexpr uint8_t DAT_FieldBits(const DatFieldPlace& p, DatBlock block, size_t offset)
+{
+    return p.block == block && offset >= p.offset && offset < size_t{p.offset} + p.count ? p.mask
+                                                                                         : 0;
+}
+constexpr uint8_t DAT_FlagBits(const DatFlagPlace& p, DatBlock block, size_t offset)
+{
+    return p.block == block && offset == p.offset ? static_cast<uint8_t>(1u << p.bit) : 0;
+}
+
+constexpr bool DAT_FieldPlacesValid()
+{
+    for (size_t i = 0; i < DAT_FIELD_PLACES.size(); ++i) {
+        const DatFieldPlace& p = DAT_FIELD_PLACES[i];
+        if (static_cast<size_t>(p.field) != i || p.mask == 0 || p.count == 0) return false;
+        if (size_t{p.offset} + p.count > DAT_BlockSize(p.block)) return false;
+        for (size_t o = p.offset; o < size_t{p.offset} + p.count; ++o) {
+            for (size_t k = i + 1; k < DAT_FIELD_PLACES.size(); ++k)
+                if ((DAT_FieldBits(DAT_FIELD_PLACES[k], p.block, o) & p.mask) != 0) return false;
+            for (const DatFlagPlace& f : DAT_FLAG_PLACES)
+                if ((DAT_FlagBits(f, p.block, o) & p.mask) != 0) return false;
+        }
+    }
+    return true;
+}
+static_assert(DAT_FieldPlacesValid(), "each field's row in the order of DatField, inside its "
+                                      "block, on bits no other field or flag uses");
+
 bool DAT_GetFlag(DatFlag f);
 // Flags of the view and of CircuitStatus are committed to the selected circuit's record.
 void DAT_SetFlag(DatFlag f, bool on);
+
+// The field's value (its bits shifted down); element i of a list, 0 past its end.
+uint8_t DAT_GetField(DatField f, uint8_t i = 0);
 
 inline bool DAT_GetFaultPresent() { return DAT_GetFlag(DatFlag::FaultPresent); }
 inline bool DAT_GetMaintenanceDue() { return DAT_GetFlag(DatFlag::MaintenanceDue); }
@@ -314,7 +387,8 @@ inline bool DAT_MaintenanceFlagged()
     return DAT_GetFlag(DatFlag::MaintenanceByHours) || DAT_GetFlag(DatFlag::MaintenanceByInterval);
 }
 // A LON communication module: module byte bit 0 set, bits 2..3 clear.
-bool DAT_LonModulePresent();
+inline constexpr uint8_t DAT_MODULE_LON = 1;
+inline bool DAT_LonModulePresent() { return DAT_GetField(DatField::ModuleType) == DAT_MODULE_LON; }
 
 // ---------------------------------------------------------------------------------------------
 // Temperatures. Measured values are half degrees Celsius; shown values are whole degrees.
@@ -460,7 +534,10 @@ uint32_t DAT_GetClockSeconds();
 void DAT_SetClockSeconds(uint32_t seconds);
 uint16_t DAT_GetCodingPlug();
 bool DAT_TwoStageBurner();
-uint8_t DAT_GetBurnerType();         // BoilerBlock offset 4: 0 heat output, 1 fan speed limits
+// 0: the heat output is limited, 1: the fan speeds.
+inline constexpr uint8_t DAT_BURNER_HEAT_OUTPUT = 0;
+inline constexpr uint8_t DAT_BURNER_FAN_SPEED = 1;
+inline uint8_t DAT_GetBurnerType() { return DAT_GetField(DatField::BurnerType); }
 uint8_t DAT_GetOperatingLockLevel(); // upper four bits of ConfigBlock offset 5, 0 = menus open
 uint8_t DAT_GetStatusNibble7();      // low four bits of status byte 7: circuit diagnosis
 uint32_t DAT_GetFuelConsumption();
@@ -481,15 +558,21 @@ bool DAT_SolarCountersShown();
 // (the seven values of the ExtraBlock), 8 or more read 0.
 uint32_t DAT_GetDailySolarYield(uint8_t day);
 
-// Service values. The participant answer (message 16) carries number, address and the actuator
-// list in the bytes a frame can bring; the check result and the panel's own number come with
-// the boiler values (message 15).
-uint8_t DAT_GetOwnParticipantNumber();   // BoilerBlock offset 2
-uint8_t DAT_GetParticipantNumber();      // ParticipantBlock offset 0, 255 = list complete
-uint8_t DAT_GetParticipantAddress();     // ParticipantBlock offset 1
-uint8_t DAT_GetParticipantCheckResult(); // BoilerBlock offset 3, 254 or more = not OK
-inline constexpr uint8_t DAT_ACTUATOR_CODES = 25;
-uint8_t DAT_GetActuatorCode(uint8_t i); // ParticipantBlock offsets 2..26; 0 ends the list
+// Service values: the participant fields (see DatField); the participant list comes with
+// message 16, the check result with the boiler values (message 15).
+inline uint8_t DAT_GetOwnParticipantNumber()
+{
+    return DAT_GetField(DatField::OwnParticipantNumber);
+}
+inline constexpr uint8_t DAT_PARTICIPANT_LIST_END = 255;
+inline uint8_t DAT_GetParticipantNumber() { return DAT_GetField(DatField::ParticipantNumber); }
+inline uint8_t DAT_GetParticipantAddress() { return DAT_GetField(DatField::ParticipantAddress); }
+inline constexpr uint8_t DAT_CHECK_NOT_OK = 254;
+inline uint8_t DAT_GetParticipantCheckResult()
+{
+    return DAT_GetField(DatField::ParticipantCheckResult);
+}
+inline uint8_t DAT_GetActuatorCode(uint8_t i) { return DAT_GetField(DatField::ActuatorCodes, i); }
 // Fan speed per stage (1 or 2) in the BurnerBlock: minimum, maximum, value at offsets 0..2 for
 // stage 1 and 3..5 for stage 2.
 uint8_t DAT_GetFanSpeedMin(uint8_t stage);

@@ -166,7 +166,6 @@ uint32_t DAT_GetClockSeconds() { return DAT_LoadU32(&pool.system[6]); }
 void DAT_SetClockSeconds(uint32_t seconds) { DAT_StoreU32(&pool.system[6], seconds); }
 uint16_t DAT_GetCodingPlug() { return DAT_LoadU16(&pool.config[0]); }
 bool DAT_TwoStageBurner() { return pool.config[3] == 1; }
-uint8_t DAT_GetBurnerType() { return pool.boiler[4]; }
 uint8_t DAT_GetOperatingLockLevel() { return pool.config[5] >> 4; }
 uint8_t DAT_GetStatusNibble7() { return pool.status[7] & 0x0F; }
 uint32_t DAT_GetFuelConsumption() { return DAT_LoadU32(&pool.statistics[2]); }
@@ -195,14 +194,6 @@ uint32_t DAT_GetDailySolarYield(uint8_t day)
 // ---------------------------------------------------------------------------------------------
 // Service values
 
-uint8_t DAT_GetOwnParticipantNumber() { return pool.boiler[2]; }
-uint8_t DAT_GetParticipantNumber() { return pool.participant[0]; }
-uint8_t DAT_GetParticipantAddress() { return pool.participant[1]; }
-uint8_t DAT_GetParticipantCheckResult() { return pool.boiler[3]; }
-uint8_t DAT_GetActuatorCode(uint8_t i)
-{
-    return i < DAT_ACTUATOR_CODES ? pool.participant[2 + i] : 0;
-}
 uint8_t DAT_GetFanSpeedMin(uint8_t stage) { return pool.burner[fanOffset(stage)]; }
 uint8_t DAT_GetFanSpeedMax(uint8_t stage) { return pool.burner[fanOffset(stage) + 1]; }
 uint8_t DAT_GetFanSpeed(uint8_t stage) { return pool.burner[fanOffset(stage) + 2]; }

@@ -230,4 +230,43 @@ TEST_F(DataPoolTest, RawReadsPastABlockReadZero)
         EXPECT_EQ(DAT_Block(static_cast<DatBlock>(b)).size(), DAT_BLOCK_SIZES[b]) << b;
 }
 
+TEST_F(DataPoolTest, ModuleByteCarriesModuleTypeBurnerTypeAndFlagsApart)
+{
+    struct Case {
+        uint8_t module;
+        bool lon;
+        uint8_t burnerType;
+        bool checkAvailable;
+    };
+    const Case cases[] = {
+        {0x01, true, 0, false},  {0x03, true, 0, true},   {0x05, false, 0, false},
+        {0x09, false, 0, false}, {0x11, true, 1, false},  {0x30, false, 3, false},
+        {0xE3, true, 2, true},   {0x00, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        DAT_Block(DatBlock::Boiler)[0] = c.module;
+        EXPECT_EQ(DAT_LonModulePresent(), c.lon) << int(c.module);
+        EXPECT_EQ(DAT_GetBurnerType(), c.burnerType) << int(c.module);
+        EXPECT_EQ(DAT_GetFlag(DatFlag::ParticipantCheckAvailable), c.checkAvailable)
+            << int(c.module);
+    }
+}
+
+TEST_F(DataPoolTest, ParticipantFieldsAndActuatorListEndWithTheirBlock)
+{
+    std::span<uint8_t> participant = DAT_Block(DatBlock::Participant);
+    for (size_t i = 0; i < participant.size(); ++i)
+        participant[i] = static_cast<uint8_t>(i + 1);
+    DAT_Block(DatBlock::Boiler)[2] = 8;
+    DAT_Block(DatBlock::Boiler)[3] = 254;
+    EXPECT_EQ(DAT_GetParticipantNumber(), 1);
+    EXPECT_EQ(DAT_GetParticipantAddress(), 2);
+    EXPECT_EQ(DAT_GetActuatorCode(0), 3);
+    EXPECT_EQ(DAT_GetActuatorCode(DAT_ACTUATOR_CODES - 1), 27);
+    EXPECT_EQ(DAT_GetActuatorCode(DAT_ACTUATOR_CODES), 0) << "past the list";
+    EXPECT_EQ(DAT_GetActuatorCode(255), 0);
+    EXPECT_EQ(DAT_GetOwnParticipantNumber(), 8);
+    EXPECT_EQ(DAT_GetParticipantCheckResult(), DAT_CHECK_NOT_OK);
+}
+
 } // namespace
