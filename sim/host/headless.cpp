@@ -188,8 +188,11 @@ class LineBuffer {
 std::string hexList(const std::vector<int>& bytes)
 {
     std::string out;
-    for (int b : bytes)
-        out += " " + (b == ScriptStep::ANY_BYTE ? std::string("..") : hex(static_cast<uint8_t>(b)));
+    for (int b : bytes) {
+        // Piece by piece: GCC 12 warns falsely of overlapping copies in " " + text.
+        out += ' ';
+        out += b == ScriptStep::ANY_BYTE ? std::string("..") : hex(static_cast<uint8_t>(b));
+    }
     return out;
 }
 
@@ -385,8 +388,10 @@ class Runner {
             if (tx_.found(s.expectation)) return Flow::Next;
         }
         std::string want;
-        for (uint8_t b : s.bytes)
-            want += (want.empty() ? "" : " ") + hex(b);
+        for (uint8_t b : s.bytes) {
+            if (!want.empty()) want += ' ';
+            want += hex(b);
+        }
         return fail(s, "the panel did not send " + want);
     }
 
