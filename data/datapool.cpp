@@ -337,10 +337,7 @@ void DAT_ClearAll(uint8_t reason)
     pool.config.fill(0);
     pool.system.fill(0);
     pool.burner.fill(0);
-    for (uint8_t set = 0; set < TP_CIRCUIT_SETS; ++set)
-        for (uint8_t program = 0; program < TP_PROGRAMS; ++program)
-            DAT_ResetTimeProgram(set, static_cast<TimeProgram>(program), TP_PERIOD_ALL_DAYS,
-                                 TP_DEFAULT_PHASES[program]);
+    DAT_ClearTimePrograms();
     for (Bytes<DAT_LABEL_SIZE>& label : pool.labels)
         label.fill(0);
     pool.faultPending = pool.maintenancePending = 0;

@@ -57,6 +57,15 @@ bool take(TimePhase& p, const TimePhase& proposal)
     return true;
 }
 
+// A day of the basic setting: the given phase first, the others unused.
+TimePhases onePhase(TimePhase first)
+{
+    TimePhases phases{};
+    phases.fill(TP_UNUSED_PHASE);
+    phases[0] = first;
+    return phases;
+}
+
 constexpr uint8_t LAST_ON = TP_END_OF_DAY - 1; // 23:50: a phase lasts at least ten minutes
 
 } // namespace
@@ -180,12 +189,17 @@ void DAT_ResetTimeProgram(uint8_t set, TimeProgram program, uint8_t periodCode,
                           TimePhase defaultPhase)
 {
     if (set >= TP_CIRCUIT_SETS || periodCode >= TP_PERIOD_CODES) return;
-    TimePhases phases{};
-    phases.fill(TP_UNUSED_PHASE);
-    phases[0] = defaultPhase;
     if (resetSink != nullptr)
         resetSink(static_cast<uint8_t>(set + 1), program, TP_PERIODS[periodCode].controllerCode);
-    writeDays(set, program, TP_PERIODS[periodCode].days, phases);
+    writeDays(set, program, TP_PERIODS[periodCode].days, onePhase(defaultPhase));
+}
+
+void DAT_ClearTimePrograms()
+{
+    for (uint8_t set = 0; set < TP_CIRCUIT_SETS; ++set)
+        for (uint8_t program = 0; program < TP_PROGRAMS; ++program)
+            writeDays(set, static_cast<TimeProgram>(program), TP_PERIODS[TP_PERIOD_ALL_DAYS].days,
+                      onePhase(TP_DEFAULT_PHASES[program]));
 }
 
 void DAT_ResetSelectedTimeProgram(TimePhase defaultPhase)

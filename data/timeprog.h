@@ -132,3 +132,6 @@ void DAT_ResetTimeProgram(uint8_t set, TimeProgram program, uint8_t periodCode,
                           TimePhase defaultPhase);
 // The same for the selected set, program and period.
 void DAT_ResetSelectedTimeProgram(TimePhase defaultPhase);
+// Every program of both sets with its default phase on all days, as the pool starts before the
+// controller sends its own; nobody is told, the controller keeps its programs.
+void DAT_ClearTimePrograms();

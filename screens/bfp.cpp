@@ -73,16 +73,23 @@ DateTime dateOf(uint32_t day)
     return d;
 }
 
-void drawDate(uint32_t day, FmtDateTime form, const GFX_Rect& r)
-{
-    char text[24];
-    FMT_DateTime(dateOf(day), form, text, sizeof text);
-    GFX_TextInRect(text, r, GFX_ALIGN_RIGHT_CENTER);
-}
-
 void drawLabelled(TextId label, const GFX_Rect& r)
 {
     GFX_TextInRect(TXT_Get(label), r, GFX_ALIGN_LEFT_CENTER);
+}
+
+// The label left, the date right-aligned; a label too long for the line is cut a little before
+// the date, which stays whole.
+void drawLabelledDate(TextId label, uint32_t day, FmtDateTime form, const GFX_Rect& r)
+{
+    constexpr int16_t GAP = 4;
+    char text[24];
+    FMT_DateTime(dateOf(day), form, text, sizeof text);
+    GFX_TextInRect(text, r, GFX_ALIGN_RIGHT_CENTER);
+    const GFX_Rect room{r.x0, r.y0, static_cast<int16_t>(r.x1 - GFX_TextWidth(text) - GAP), r.y1};
+    GFX_SetClipRect(room);
+    drawLabelled(label, room);
+    GFX_ResetClipRect();
 }
 
 void drawTitle()
@@ -103,10 +110,8 @@ void toCircuitMenu(Hsm& me) { UI_Back(me, &BHKM_HKMenue, PAR_BACK); }
 void drawProgrammeHeader()
 {
     drawTitle();
-    drawLabelled(TXT_ABREISETAG, FIRST_LINE);
-    drawDate(days.departure, FmtDateTime::DateLongYear, FIRST_LINE);
-    drawLabelled(TXT_RUECKREISETAG, SECOND_LINE);
-    drawDate(days.ret, FmtDateTime::DateLongYear, SECOND_LINE);
+    drawLabelledDate(TXT_ABREISETAG, days.departure, FmtDateTime::DateLongYear, FIRST_LINE);
+    drawLabelledDate(TXT_RUECKREISETAG, days.ret, FmtDateTime::DateLongYear, SECOND_LINE);
 }
 
 constexpr std::array<MEN_Row, 2> PROGRAMME_ROWS{{
@@ -166,8 +171,7 @@ void drawDayRow(uint8_t row, const GFX_Rect& r)
                                                   TXT_DONNERSTAG, TXT_FREITAG,  TXT_SAMSTAG,
                                                   TXT_SONNTAG};
     const DateTime date = dateOf(day);
-    drawLabelled(WEEKDAY_NAMES[(date.weekday + 6) % 7], lower);
-    drawDate(day, FmtDateTime::DateLongYear, lower);
+    drawLabelledDate(WEEKDAY_NAMES[(date.weekday + 6) % 7], day, FmtDateTime::DateLongYear, lower);
 }
 
 constexpr std::array<MEN_Row, 2> DAY_ROWS{{
@@ -220,11 +224,9 @@ void drawEditor(const DayEditor& ed, uint8_t footerHint)
     GFX_Clear();
     drawTitle();
     drawLabelled(TXT_ABREISETAG_DOPPELPUNKT, FIRST_LINE);
-    drawLabelled(TXT_DATUM, SECOND_LINE);
-    drawDate(days.departure, FmtDateTime::WeekdayDateLongYear, SECOND_LINE);
+    drawLabelledDate(TXT_DATUM, days.departure, FmtDateTime::WeekdayDateLongYear, SECOND_LINE);
     drawLabelled(TXT_RUECKREISETAG_DOPPELPUNKT, THIRD_LINE);
-    drawLabelled(TXT_DATUM, FOURTH_LINE);
-    drawDate(days.ret, FmtDateTime::WeekdayDateLongYear, FOURTH_LINE);
+    drawLabelledDate(TXT_DATUM, days.ret, FmtDateTime::WeekdayDateLongYear, FOURTH_LINE);
     const GFX_Rect& line = ed.row == DEPARTURE_ROW ? SECOND_LINE : FOURTH_LINE;
     GFX_InvertRect(static_cast<int16_t>(GFX_WIDTH - 1 - dateFieldWidth), line.y0, GFX_WIDTH - 1,
                    line.y1);

@@ -1,4 +1,5 @@
 #include "data/pool_fixture.h"
+#include "kernel/app.h"
 
 namespace {
 
@@ -116,6 +117,28 @@ TEST_F(TimeProgramStore, ResetSendsTheBasicSettingRequestsTheWeekAndWritesOnePha
     EXPECT_EQ(DAT_ReadPeriodPhases(), expected);
     DAT_SelectTimePeriod(1);
     EXPECT_EQ(DAT_ReadPeriodPhases(), MORNING) << "Monday is not part of the weekend";
+}
+
+// The pool starts with the default programs; the controller's own are not reset by it.
+TEST_F(TimeProgramStore, ClearingThePoolFillsTheDefaultsAndTellsTheControllerNothing)
+{
+    DAT_SelectTimeProgram(TimeProgram::Circulation);
+    DAT_WritePeriodPhases(MORNING);
+    DAT_ClearAll(START_COLD);
+
+    EXPECT_EQ(DIS_QueueCount(), 0);
+    for (uint8_t slot = 3; slot <= 9; ++slot)
+        EXPECT_EQ(DIS_SlotState(slot), SLOT_IDLE) << int(slot);
+    for (uint8_t set = 0; set < TP_CIRCUIT_SETS; ++set)
+        for (uint8_t program = 0; program < TP_PROGRAMS; ++program)
+            for (uint8_t day = 0; day < TP_DAYS; ++day) {
+                const auto p = static_cast<TimeProgram>(program);
+                EXPECT_EQ(DAT_GetSwitchingTime(set, p, day, 0, PhaseEdge::On),
+                          TP_DEFAULT_PHASES[program].on);
+                EXPECT_EQ(DAT_GetSwitchingTime(set, p, day, 0, PhaseEdge::Off),
+                          TP_DEFAULT_PHASES[program].off);
+                EXPECT_EQ(DAT_GetSwitchingTime(set, p, day, 3, PhaseEdge::On), TP_UNUSED);
+            }
 }
 
 // --- the phase editor's rules -----------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The holiday programme: the rules that move the two days, and what a script cannot set up:
 // dates the controller stored beyond the calendar or in the wrong order, and dates it sends
 // while the programme is shown.
+#include <cstring>
 #include <string>
 
 #include "link/dis.h"
@@ -174,6 +175,28 @@ TEST_F(HolidayProgramme, DatesFromTheControllerReplaceTheShownOnesWhenTheyMakeAP
     EXPECT_EQ(state(), "BFP_FerienProgrammMenue");
     EXPECT_TRUE(shows("25.01.2026")) << visibleTexts();
     EXPECT_TRUE(shows("01.02.2026"));
+}
+
+// In a language with long words the label gives way: the date stays whole, with room before it.
+TEST_F(HolidayProgramme, ALongLabelIsCutBeforeTheDate)
+{
+    constexpr uint8_t LATVIAN = 9;
+    constexpr int16_t FIRST_LINE_Y0 = 29, FIRST_LINE_Y1 = 52;
+    DAT_SetHolidayStart((MON_2026_01_05 + 3) * DAY);
+    DAT_SetHolidayEnd((MON_2026_01_05 + 5) * DAY);
+    DAT_SetLanguageIndex(LATVIAN);
+    DAT_ApplyDisplaySettings();
+    open();
+    ASSERT_EQ(state(), "BFP_FerienProgrammMenue");
+    int16_t dateX0 = -1;
+    for (uint16_t i = 0; i < GFX_VisibleTextCount(); ++i)
+        if (std::strcmp(GFX_GetVisibleText(i).text, "08.01.2026") == 0 &&
+            GFX_GetVisibleText(i).rect.y0 >= FIRST_LINE_Y0)
+            dateX0 = GFX_GetVisibleText(i).rect.x0;
+    ASSERT_GT(dateX0, 100) << visibleTexts();
+    for (int16_t x = static_cast<int16_t>(dateX0 - 3); x < dateX0; ++x)
+        for (int16_t y = FIRST_LINE_Y0; y <= FIRST_LINE_Y1; ++y)
+            EXPECT_FALSE(GFX_GetPixel(x, y)) << x << "," << y;
 }
 
 TEST_F(HolidayProgramme, HelpExplainsEachDay)
