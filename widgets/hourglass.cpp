@@ -14,6 +14,7 @@ constexpr int LAST = UI_HOURGLASS_FRAMES - 1;
 // The glass: caps of two rows, walls that narrow from the caps to a neck at rows 17 and 18.
 constexpr int CAP_ROWS = 2;
 constexpr int NECK_TOP = 17, NECK_BOTTOM = 18;
+static_assert(NECK_BOTTOM == NECK_TOP + 1, "the bulbs meet in a neck of two rows");
 constexpr int BULB_ROWS = NECK_TOP - CAP_ROWS + 1; // rows 2..17 and 18..33
 // Half the inner width at a row of the glass: 6 at the caps, 0 at the neck.
 constexpr int halfWidth(int y)

@@ -202,15 +202,8 @@ using ScreenPainter = void (*)(int variant);
 
 void basicDisplay(int item)
 {
-    static const char* const ITEMS[] = {"St\xC3\xB6rung",
-                                        "Wartung",
-                                        "Heizung",
-                                        "Warmwasser",
-                                        "Solarenergie",
-                                        "Information",
-                                        "Pr\xC3\xBC"
-                                        "fbetrieb",
-                                        "Hilfe"};
+    static const char* const ITEMS[] = {"Störung",      "Wartung",     "Heizung",     "Warmwasser",
+                                        "Solarenergie", "Information", "Prüfbetrieb", "Hilfe"};
     static const GFX_Bitmap* const PICTURES[] = {
         &PIC_ItemStoerung, &PIC_ItemWartung,     &PIC_ItemHeizung,      &PIC_ItemWarmwasser,
         &PIC_ItemSolar,    &PIC_ItemInformation, &PIC_ItemPruefbetrieb, &PIC_ItemHilfe};
@@ -228,8 +221,8 @@ void basicDisplay(int item)
 
 void mainMenu(int variant)
 {
-    static const char* const ITEMS[] = {"St\xC3\xB6rung", "Wartung",       "Heizung", "Warmwasser",
-                                        "Information",    "Einstellungen", "Service"};
+    static const char* const ITEMS[] = {"Störung",     "Wartung",       "Heizung", "Warmwasser",
+                                        "Information", "Einstellungen", "Service"};
     static const GFX_Bitmap* const ICONS[] = {
         &PIC_IconStoerung,    &PIC_IconWartung,       &PIC_IconHeizung, &PIC_IconWarmwasser,
         &PIC_IconInformation, &PIC_IconEinstellungen, &PIC_IconService};
@@ -279,7 +272,7 @@ void messageNotice(int variant)
 {
     GFX_Clear();
     GFX_SetFont(&FNT_GetNormal());
-    GFX_TextInRect(variant == 0 ? "St\xC3\xB6rung" : "Wartung", GFX_Rect{0, 22, 239, 45},
+    GFX_TextInRect(variant == 0 ? "Störung" : "Wartung", GFX_Rect{0, 22, 239, 45},
                    GFX_ALIGN_CENTER);
     GFX_DrawBitmap(variant == 0 ? PIC_Fault : PIC_Maintenance, 90, 55);
     footer("Weiter mit OK");
