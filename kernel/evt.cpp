@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "kernel/evt_watch.h"
 #include "sim/hal/intrinsics.h"
 
 namespace {
@@ -33,9 +34,13 @@ std::array<uint8_t, PRIO_COUNT> highWater{};
 uint8_t readySet = 0;
 std::array<Hsm, PRIO_COUNT> machine{};
 
+EVT_RefusalHook refusalHook = nullptr;
+
 } // namespace
 
 int8_t EVT_Log2(uint8_t n) { return log2Table[n]; }
+
+void EVT_SetRefusalHook(EVT_RefusalHook hook) { refusalHook = hook; }
 
 bool EVT_Post(uint8_t p, Signal sig, uint32_t par)
 {
@@ -50,6 +55,7 @@ bool EVT_Post(uint8_t p, Signal sig, uint32_t par)
         stored = true;
     }
     __enable_interrupt();
+    if (!stored && refusalHook != nullptr) refusalHook(p, sig);
     return stored;
 }
 
@@ -111,4 +117,10 @@ uint8_t EVT_Pending(uint8_t p)
     const uint8_t n = count[p];
     __enable_interrupt();
     return n;
+}
+
+Signal EVT_QueuedSignal(uint8_t p, uint8_t i)
+{
+    if (p >= PRIO_COUNT || i >= count[p]) return SIG_EMPTY;
+    return queueStorage[p][(tail[p] + i) % queueLength[p]].sig;
 }

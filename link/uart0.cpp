@@ -5,9 +5,10 @@
 
 namespace {
 
-// Received bytes leave this many slots of the user interface's queue to the keys and timers;
-// the port keeps the rest in its FIFO until the queue has room again.
-constexpr uint8_t SLOTS_KEPT_FREE = 4;
+// Received bytes leave half of the user interface's queue to the keys, the timers and the link
+// (with four or six kept free, noise on the line lost key releases and link answers); the port
+// keeps the rest in its FIFO until the queue has room again.
+constexpr uint8_t SLOTS_KEPT_FREE = EVT_QUEUE_SLOTS / 2;
 
 // The port threads report here; EVT_Post takes the interrupt lock itself, so neither callback
 // may hold it.
