@@ -40,11 +40,15 @@ std::string lower(std::string s)
     return s;
 }
 
+// The same white space the words are split at: a line of only a vertical tab or a form feed
+// is blank, not a command without a name.
+constexpr const char* SPACE = " \t\r\n\v\f";
+
 std::string trim(const std::string& s)
 {
-    const auto first = s.find_first_not_of(" \t");
+    const auto first = s.find_first_not_of(SPACE);
     if (first == std::string::npos) return "";
-    const auto last = s.find_last_not_of(" \t\r");
+    const auto last = s.find_last_not_of(SPACE);
     return s.substr(first, last - first + 1);
 }
 

@@ -84,6 +84,16 @@ TEST(Script, BytesClockAndFiles)
     EXPECT_EQ(s.steps[3].text, "a.png");
 }
 
+TEST(Script, LinesOfOnlyWhiteSpaceAreBlank)
+{
+    // The parser took a line of a vertical tab for a command and read its missing name.
+    const Script script = parse("\v\nwait\f100\r\n\f \r\n\vwait 5\v\n");
+    ASSERT_EQ(script.steps.size(), 2u);
+    EXPECT_EQ(script.steps[0].number, 100);
+    EXPECT_EQ(script.steps[1].number, 5);
+    EXPECT_EQ(script.steps[1].line, 4);
+}
+
 TEST(Script, ErrorsNameTheLine)
 {
     EXPECT_EQ(parseError("wait 10\nfly away\n"), "line 2: unknown command 'fly'");
