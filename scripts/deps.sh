@@ -2,6 +2,8 @@
 # Sourced by the build scripts; run as root it installs, otherwise it prints the apt-get line.
 
 BUILD_PACKAGES="cmake g++ make pkg-config libsdl2-dev libpng-dev"
+# clang's libFuzzer for scripts/fuzz (also in CI).
+FUZZ_PACKAGES="clang libclang-rt-14-dev"
 TEST_PACKAGES="libgtest-dev python3 hunspell xvfb xauth xdotool clang-format socat
   hunspell-de-de hunspell-cs hunspell-da hunspell-en-gb hunspell-es myspell-et hunspell-fr
   hunspell-hr hunspell-it hunspell-lv hunspell-lt hunspell-hu hunspell-nl hunspell-pl

@@ -1,4 +1,8 @@
 // panelsim: the operator panel of the heating controller on the desktop.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -38,6 +42,22 @@ int usageError(const char* message)
 {
     fprintf(stderr, "panelsim: %s\n%s%s", message, usage, SCRIPT_Help().c_str());
     return 2;
+}
+
+// A serial device that is missing or that this user may not use is a mistake in the command
+// line: said at once, before anything starts. (Only looked at, not opened: closing a pseudo
+// terminal's far end would hang up the partner.)
+bool serialDeviceUsable(const std::string& device)
+{
+    struct stat st {};
+    const char* why = nullptr;
+    if (stat(device.c_str(), &st) != 0 || access(device.c_str(), R_OK | W_OK) != 0)
+        why = strerror(errno);
+    else if (!S_ISCHR(st.st_mode))
+        why = "not a serial device";
+    if (why == nullptr) return true;
+    fprintf(stderr, "panelsim: cannot use %s for serial channel 0: %s\n", device.c_str(), why);
+    return false;
 }
 
 } // namespace
@@ -103,6 +123,7 @@ int main(int argc, char** argv)
             return usageError(("unknown option " + arg).c_str());
         }
     }
+    if (!headless.uart0.empty() && !serialDeviceUsable(headless.uart0)) return 2;
     if (isHeadless) {
         if (headless.scriptPath.empty()) return usageError("--headless needs --script FILE");
         if (!headless.uart0.empty() && !headless.realtime)
