@@ -185,6 +185,18 @@ enum class DatFlag : uint8_t {
     SolarPumpSpeedShown, // pump speed shown instead of on/off
     CollectorSensorFault,
     DhwSolarSensorFault,
+    // Circuit records, read for a named circuit whichever one is selected
+    RoomSensorFault1,
+    ReturnSensorFault1,
+    RoomTempShown1, // the information menu shows circuit 1's room temperature
+    RoomSensorFault2,
+    FlowSensorFault2,
+    ReturnSensorFault2,
+    ReturnTempShown2, // circuit 2's return temperature is shown
+    RoomTempShown2,
+    // StatusBlock: the circuits' slots
+    CircuitPump1On,
+    CircuitPump2On,
     Count
 };
 
@@ -259,6 +271,16 @@ inline constexpr std::array<DatFlagPlace, static_cast<size_t>(DatFlag::Count)> D
     {DatFlag::SolarPumpSpeedShown, DatBlock::Solar, 7, 3},
     {DatFlag::CollectorSensorFault, DatBlock::Solar, 7, 5},
     {DatFlag::DhwSolarSensorFault, DatBlock::Solar, 7, 7},
+    {DatFlag::RoomSensorFault1, DatBlock::Circuit1, 25, 7},
+    {DatFlag::ReturnSensorFault1, DatBlock::Circuit1, 25, 4},
+    {DatFlag::RoomTempShown1, DatBlock::Circuit1, 24, 7},
+    {DatFlag::RoomSensorFault2, DatBlock::Circuit2, 25, 0},
+    {DatFlag::FlowSensorFault2, DatBlock::Circuit2, 25, 2},
+    {DatFlag::ReturnSensorFault2, DatBlock::Circuit2, 25, 5},
+    {DatFlag::ReturnTempShown2, DatBlock::Circuit2, 24, 5},
+    {DatFlag::RoomTempShown2, DatBlock::Circuit2, 24, 0},
+    {DatFlag::CircuitPump1On, DatBlock::Status, 10, 6},
+    {DatFlag::CircuitPump2On, DatBlock::Status, 14, 6},
 }};
 
 constexpr bool DAT_FlagPlacesValid()
@@ -413,6 +435,19 @@ int16_t DAT_GetOutsideTempDamped();
 int16_t DAT_GetRoomTemp(); // of the selected circuit
 int16_t DAT_GetCollectorTemp();
 int16_t DAT_GetDhwSolarTemp();
+// Diagnosis temperatures of the boiler values and the hot-water diagnosis.
+int16_t DAT_GetCommonFlowTemp();   // BoilerBlock offset 36, unsigned half degrees
+int16_t DAT_GetCommonDemandTemp(); // BoilerBlock offset 41, unsigned half degrees
+int16_t DAT_GetDhwDiagSetTemp();   // SystemBlock offset 3, unsigned half degrees
+// Of a named circuit (1 or 2; any other reads 0), whichever one is selected.
+int16_t DAT_GetCircuitRoomTemp(uint8_t circuit);     // record offset 2, signed half degrees
+int16_t DAT_GetFlowSetTemp(uint8_t circuit);         // record offset 23, unsigned half degrees
+int16_t DAT_GetReturnSetTemp(uint8_t circuit);       // record offset 26, unsigned half degrees
+int16_t DAT_GetCircuitFlowTemp(uint8_t circuit);     // status slot offset 0, unsigned half
+uint8_t DAT_GetExternalRoomSetTemp(uint8_t circuit); // circuit diagnosis, whole degrees
+// Of the selected circuit's status slot.
+int16_t DAT_GetReturnTemp(); // offset 1, unsigned half degrees
+uint8_t DAT_GetMixerState(); // offset 2 bits 4..5
 
 // ---------------------------------------------------------------------------------------------
 // Circuit values: read and written in the view of the selected circuit; every setter commits.
@@ -540,6 +575,11 @@ inline constexpr uint8_t DAT_BURNER_FAN_SPEED = 1;
 inline uint8_t DAT_GetBurnerType() { return DAT_GetField(DatField::BurnerType); }
 uint8_t DAT_GetOperatingLockLevel(); // upper four bits of ConfigBlock offset 5, 0 = menus open
 uint8_t DAT_GetStatusNibble7();      // low four bits of status byte 7: circuit diagnosis
+// BoilerBlock byte 0 bits 4..5, the kind of module: with 0 the boiler's own output values
+// (maximum heat output, internal output) are shown.
+uint8_t DAT_GetModuleKind();
+uint8_t DAT_GetExternalControlLevel(); // BoilerBlock offset 43: the 0..10 V input in %
+uint8_t DAT_GetDhwDiagnosisMode();     // SettingsBlock offset 4
 uint32_t DAT_GetFuelConsumption();
 uint32_t DAT_GetOperatingHoursStage1();
 uint32_t DAT_GetOperatingHoursStage2();

@@ -17,6 +17,14 @@ constexpr size_t VIEW_ROOM_SET_REDUCED = 10;
 constexpr size_t VIEW_PARTY_SET = 11;
 constexpr size_t VIEW_CURVE_SLOPE = 12;
 constexpr size_t VIEW_CURVE_LEVEL = 13;
+constexpr size_t RECORD_FLOW_SET = 23;
+constexpr size_t RECORD_RETURN_SET = 26;
+
+// A byte of circuit 1's or circuit 2's record; other circuits read 0.
+uint8_t recordByte(uint8_t circuit, size_t offset)
+{
+    return circuit == 1 || circuit == 2 ? pool.circuits[circuit - 1][offset] : 0;
+}
 
 void setViewByte(size_t offset, uint8_t value)
 {
@@ -80,6 +88,34 @@ int16_t DAT_GetCollectorTemp()
     return DAT_HalfToDegrees(static_cast<int16_t>(DAT_LoadU16(&pool.solar[8])));
 }
 int16_t DAT_GetDhwSolarTemp() { return DAT_UnsignedHalfToDegrees(pool.solar[10]); }
+int16_t DAT_GetCommonFlowTemp() { return DAT_UnsignedHalfToDegrees(pool.boiler[36]); }
+int16_t DAT_GetCommonDemandTemp() { return DAT_UnsignedHalfToDegrees(pool.boiler[41]); }
+int16_t DAT_GetDhwDiagSetTemp() { return DAT_UnsignedHalfToDegrees(pool.system[3]); }
+int16_t DAT_GetCircuitRoomTemp(uint8_t circuit)
+{
+    return DAT_HalfToDegrees(static_cast<int8_t>(recordByte(circuit, VIEW_ROOM_TEMP)));
+}
+int16_t DAT_GetFlowSetTemp(uint8_t circuit)
+{
+    return DAT_UnsignedHalfToDegrees(recordByte(circuit, RECORD_FLOW_SET));
+}
+int16_t DAT_GetReturnSetTemp(uint8_t circuit)
+{
+    return DAT_UnsignedHalfToDegrees(recordByte(circuit, RECORD_RETURN_SET));
+}
+int16_t DAT_GetCircuitFlowTemp(uint8_t circuit)
+{
+    if (circuit != 1 && circuit != 2) return 0;
+    return DAT_UnsignedHalfToDegrees(pool.status[STATUS_SLOT_FIRST + 4 * circuit]);
+}
+uint8_t DAT_GetExternalRoomSetTemp(uint8_t circuit)
+{
+    if (circuit == 1) return pool.circuitDiag[1];
+    if (circuit == 2) return pool.circuitDiag[10];
+    return 0;
+}
+int16_t DAT_GetReturnTemp() { return DAT_UnsignedHalfToDegrees(pool.circuitStatus[1]); }
+uint8_t DAT_GetMixerState() { return pool.circuitStatus[2] >> 4 & 3; }
 
 // ---------------------------------------------------------------------------------------------
 // Circuit values
@@ -168,6 +204,9 @@ uint16_t DAT_GetCodingPlug() { return DAT_LoadU16(&pool.config[0]); }
 bool DAT_TwoStageBurner() { return pool.config[3] == 1; }
 uint8_t DAT_GetOperatingLockLevel() { return pool.config[5] >> 4; }
 uint8_t DAT_GetStatusNibble7() { return pool.status[7] & 0x0F; }
+uint8_t DAT_GetModuleKind() { return pool.boiler[0] >> 4 & 3; }
+uint8_t DAT_GetExternalControlLevel() { return pool.boiler[43]; }
+uint8_t DAT_GetDhwDiagnosisMode() { return pool.settings[4]; }
 uint32_t DAT_GetFuelConsumption() { return DAT_LoadU32(&pool.statistics[2]); }
 uint32_t DAT_GetOperatingHoursStage1() { return DAT_LoadU32(&pool.statistics[6]); }
 uint32_t DAT_GetOperatingHoursStage2() { return DAT_LoadU32(&pool.statistics[10]); }

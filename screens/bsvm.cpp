@@ -4,6 +4,7 @@
 
 #include "kernel/evt.h"
 #include "screens/bcpm.h"
+#include "screens/bdm.h"
 #include "screens/bfh.h"
 #include "screens/bgm.h"
 #include "spine/ui_spine.h"
@@ -19,7 +20,7 @@ bool codingLevel2Unlocked() { return BMM_CodingLevel2(); }
 // screen the panel does not have.
 constexpr uint8_t ROW_END_SERVICE = 6;
 constexpr std::array<MEN_Row, 7> ROWS{{
-    {.text = TXT_DIAGNOSE, .target = nullptr /* BDM_DiagnoseMenue */},
+    {.text = TXT_DIAGNOSE, .target = &BDM_DiagnoseMenue},
     {.text = TXT_AKTORENTEST, .target = nullptr /* BAT_AktorenTest */},
     {.text = TXT_CODIEREBENE_1, .target = &BCPM_Codierung_1_Menue},
     {.text = TXT_CODIEREBENE_2, .target = &BCPM_Codierung_2_Menue, .shown = codingLevel2Unlocked},

@@ -3,6 +3,13 @@
 #include "screens/bbe.h"
 #include "screens/bcp.h"
 #include "screens/bcpm.h"
+#include "screens/bda1.h"
+#include "screens/bda2.h"
+#include "screens/bdaa.h"
+#include "screens/bdak.h"
+#include "screens/bdas.h"
+#include "screens/bdaw.h"
+#include "screens/bdm.h"
 #include "screens/bee.h"
 #include "screens/beid.h"
 #include "screens/bfa.h"
@@ -77,5 +84,12 @@ void UI_ResetScreens()
     BFP_Reset();
     BWWS_Reset();
     BZPS_Reset();
+    BDM_Reset();
+    BDAA_Reset();
+    BDA1_Reset();
+    BDA2_Reset();
+    BDAW_Reset();
+    BDAS_Reset();
+    BDAK_Reset();
     ABF_Reset();
 }

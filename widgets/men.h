@@ -108,6 +108,72 @@ void MEN_DrawOption(const GFX_Rect& r, bool selected);
 // "♭" right, as a row drawer: the row opens another menu.
 void MEN_SubmenuMark(uint8_t row, const GFX_Rect& r);
 
+// --- value lines ----------------------------------------------------------------------------
+// The diagnosis and information menus show a value right of a line's label. The value is read
+// when the line is drawn, so every redraw shows the pool as it stands.
+enum class MEN_Kind : uint8_t {
+    None,
+    Temperature, // degrees Celsius in the display unit, "---" while not valid
+    OnOff,       // "Ein" / "Aus"
+    YesNo,       // "Ja" / "Nein"
+    Counter,     // a number and its unit right after it: "900h", "60%"
+    Code,        // hexadecimal digits of a stated width
+    Slope,       // tenths with the language's decimal separator: "1,4"
+    Level,       // a number, a blank and "K"
+    Mixer,       // "Zu", "Auf" or "Reg.Betr." by the mixer bits
+    Time,        // the clock's time of day
+    Date,        // a date: the clock's, or one in seconds
+    Text,        // a text another screen family also shows (operating programme, state)
+};
+
+struct MEN_Value {
+    MEN_Kind kind = MEN_Kind::None;
+    int16_t (*degrees)() = nullptr; // Temperature (Celsius), Level
+    bool (*flag)() = nullptr;       // OnOff, YesNo; a Temperature's validity (null: valid)
+    uint32_t (*number)() = nullptr; // Counter, Code, Slope, Mixer, Date (null: today)
+    TextId (*text)() = nullptr;     // Text
+    TextId unit = TXT_NONE;         // Counter
+    uint8_t digits = 0;             // Code
+};
+
+constexpr MEN_Value MEN_Temperature(int16_t (*celsius)(), bool (*valid)() = nullptr)
+{
+    return {.kind = MEN_Kind::Temperature, .degrees = celsius, .flag = valid};
+}
+constexpr MEN_Value MEN_OnOff(bool (*on)()) { return {.kind = MEN_Kind::OnOff, .flag = on}; }
+constexpr MEN_Value MEN_YesNo(bool (*yes)()) { return {.kind = MEN_Kind::YesNo, .flag = yes}; }
+constexpr MEN_Value MEN_Counter(uint32_t (*count)(), TextId unit = TXT_NONE)
+{
+    return {.kind = MEN_Kind::Counter, .number = count, .unit = unit};
+}
+constexpr MEN_Value MEN_Code(uint32_t (*code)(), uint8_t digits)
+{
+    return {.kind = MEN_Kind::Code, .number = code, .digits = digits};
+}
+constexpr MEN_Value MEN_Slope(uint32_t (*tenths)())
+{
+    return {.kind = MEN_Kind::Slope, .number = tenths};
+}
+constexpr MEN_Value MEN_Level(int16_t (*level)())
+{
+    return {.kind = MEN_Kind::Level, .degrees = level};
+}
+constexpr MEN_Value MEN_Mixer(uint32_t (*bits)())
+{
+    return {.kind = MEN_Kind::Mixer, .number = bits};
+}
+constexpr MEN_Value MEN_Time() { return {.kind = MEN_Kind::Time}; }
+constexpr MEN_Value MEN_Date(uint32_t (*seconds)() = nullptr)
+{
+    return {.kind = MEN_Kind::Date, .number = seconds};
+}
+constexpr MEN_Value MEN_Text(TextId (*text)()) { return {.kind = MEN_Kind::Text, .text = text}; }
+
+// The value as text, at most size - 1 bytes (the buffer holds at least 16); returns its length.
+uint16_t MEN_FormatValue(const MEN_Value& v, char* buffer, uint16_t size);
+// The value right-aligned in the line.
+void MEN_DrawValue(const MEN_Value& v, const GFX_Rect& r);
+
 // --- the menu screen shell ------------------------------------------------------------------
 
 struct MEN_Geometry {
@@ -131,6 +197,7 @@ struct MEN_Row {
     MEN_RowFn draw = nullptr;         // more in the line: a value, a mark, a record
     void (*detail)() = nullptr;       // beside the list while the row is the cursor row
     void (*beforeOpen)() = nullptr;   // done on OK before the target opens
+    MEN_Value value{};                // right in the line: a value line
 };
 
 // What a menu screen remembers between its visits.
@@ -170,3 +237,26 @@ void MEN_RestorePosition(const MEN_Screen& m); // MEN_SetPosition with the saved
 const MEN_Row& MEN_CursorRow(const MEN_Screen& m);
 void MEN_OpenCursorRow(const MEN_Screen& m, Hsm& me);
 void MEN_ResetMemory(MEN_Memory& memory);
+
+// --- value-line menus and their show menus ---------------------------------------------------
+// A menu of value lines (diagnosis, expert information, information) changes nothing. Its
+// submenu lines, the rows with a target, open a show menu or another menu with OK, Left or
+// Right. Up and Down show "Weiter mit OK" for 4 s only on a submenu line, "Wählen mit ♯" on the
+// others. Reason 4 brings the saved position back (re-positioned around rows hidden meanwhile),
+// any other reason starts on the first line. Every 5 s the lines are redrawn in place with the
+// pool's values as they stand, without leaving the screen. Help is left to the menu monitor.
+bool MEN_HandleValueMenu(const MEN_Screen& m, Hsm& me, const Event& e);
+
+// A show menu: the group of two to four lines that a submenu line of a value-line menu opens,
+// its first line the group's title. The group is the one of the menu's cursor row when the show
+// menu is entered. It has no cursor and the header of its menu; Back, Left, Right and OK return
+// to the menu (reason 4), and every 5 s its lines are redrawn.
+struct MEN_Group {
+    uint8_t row;                    // the menu's row that opens it
+    std::span<const MEN_Row> lines; // at most as many as the menu has lines
+};
+struct MEN_ShowMenu {
+    std::span<const MEN_Group> groups;
+    const MEN_Screen* menu; // the value-line menu it belongs to and returns to
+};
+bool MEN_HandleShowMenu(const MEN_ShowMenu& s, Hsm& me, const Event& e);

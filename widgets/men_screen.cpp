@@ -21,6 +21,7 @@ void drawRow(uint8_t index, const GFX_Rect& r)
         MEN_DrawTextIconItem(row.text, *row.icon, r);
     else if (row.text != TXT_NONE)
         GFX_TextInRect(TXT_Get(row.text), r, GFX_ALIGN_LEFT_CENTER);
+    if (row.value.kind != MEN_Kind::None) MEN_DrawValue(row.value, r);
     if (row.draw != nullptr) row.draw(index, r);
     if (row.detail == nullptr || index != MEN_GetCursor()) return;
     GFX_ClearRect(MEN_DETAIL_AREA);
@@ -144,6 +145,101 @@ bool MEN_Handle(const MEN_Screen& m, Hsm& me, const Event& e)
     case UI_SCREEN_TIMEOUT: m.memory->hint = MEN_SelectHintAgain(); return true;
     case SIG_TICK_5S: UI_Redraw(me, m.self); return true;
     case SIG_HELP_REQUEST: UI_OpenHelp(me, MEN_CursorRow(m).help); return true;
+    }
+    return false;
+}
+
+// --- value-line menus and their show menus ---------------------------------------------------
+
+namespace {
+
+// Only a line that opens something invites OK; on the others the selection hint stays.
+void moveOnValueLines(const MEN_Screen& m, MenuMove move)
+{
+    if (move == MenuMove::Down)
+        MEN_Down();
+    else
+        MEN_Up();
+    const bool opens = MEN_IsVisible(MEN_GetCursor()) && MEN_CursorRow(m).target != nullptr;
+    m.memory->hint = opens ? FUS_HINT_CONTINUE_OK : FUS_HINT_SELECT;
+    FUS_DrawHint(m.memory->hint);
+    UI_StartScreenTimer(opens ? FUS_HINT_TICKS : 0);
+    lcd_refresh();
+}
+
+// The group on display, as a screen of rows for the row painter.
+MEN_Memory showMemory;
+MEN_Screen showScreen{.self = nullptr, .rows = {}, .memory = &showMemory};
+
+void enterShowMenu(const MEN_ShowMenu& s)
+{
+    std::span<const MEN_Row> lines{};
+    for (const MEN_Group& g : s.groups)
+        if (g.row == s.menu->memory->cursor) lines = g.lines;
+    showScreen = MEN_Screen{.self = s.menu->self,
+                            .rows = lines,
+                            .memory = &showMemory,
+                            .title = s.menu->title,
+                            .header = s.menu->header,
+                            .geometry = s.menu->geometry};
+    MEN_ScreenEntry(showScreen);
+    MEN_ShowCursor(false);
+}
+
+} // namespace
+
+bool MEN_HandleValueMenu(const MEN_Screen& m, Hsm& me, const Event& e)
+{
+    switch (e.sig) {
+    case SIG_ENTRY: MEN_ScreenEntry(m); return true;
+    case SIG_INIT:
+        if (e.par == PAR_BACK)
+            MEN_RestorePosition(m);
+        else
+            startAtFirst();
+        m.memory->hint = FUS_HINT_SELECT;
+        MEN_ScreenDraw(m);
+        return true;
+    case SIG_EXIT:
+        MEN_SavePosition(m);
+        UI_ScreenExit();
+        return true;
+    case SIG_KEY_UP: moveOnValueLines(m, MenuMove::Up); return true;
+    case SIG_KEY_DOWN: moveOnValueLines(m, MenuMove::Down); return true;
+    case SIG_KEY_LEFT:
+    case SIG_KEY_RIGHT:
+    case SIG_KEY_OK: MEN_OpenCursorRow(m, me); return true;
+    case SIG_KEY_BACK:
+        if (m.back == nullptr) return false;
+        UI_Back(me, m.back, m.backReason);
+        return true;
+    case UI_SCREEN_TIMEOUT: m.memory->hint = MEN_SelectHintAgain(); return true;
+    case SIG_TICK_5S:
+        MEN_ApplyVisibility(m);
+        MEN_Draw();
+        lcd_refresh();
+        return true;
+    }
+    return false;
+}
+
+bool MEN_HandleShowMenu(const MEN_ShowMenu& s, Hsm& me, const Event& e)
+{
+    switch (e.sig) {
+    case SIG_ENTRY: enterShowMenu(s); return true;
+    case SIG_INIT:
+        showMemory.hint = FUS_HINT_BACK;
+        MEN_ScreenDraw(showScreen);
+        return true;
+    case SIG_EXIT: UI_ScreenExit(); return true;
+    case SIG_KEY_BACK:
+    case SIG_KEY_LEFT:
+    case SIG_KEY_RIGHT:
+    case SIG_KEY_OK: UI_Back(me, s.menu->self, PAR_BACK); return true;
+    case SIG_TICK_5S:
+        MEN_Draw();
+        lcd_refresh();
+        return true;
     }
     return false;
 }
