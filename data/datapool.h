@@ -573,11 +573,8 @@ bool DAT_TwoStageBurner();
 inline constexpr uint8_t DAT_BURNER_HEAT_OUTPUT = 0;
 inline constexpr uint8_t DAT_BURNER_FAN_SPEED = 1;
 inline uint8_t DAT_GetBurnerType() { return DAT_GetField(DatField::BurnerType); }
-uint8_t DAT_GetOperatingLockLevel(); // upper four bits of ConfigBlock offset 5, 0 = menus open
-uint8_t DAT_GetStatusNibble7();      // low four bits of status byte 7: circuit diagnosis
-// BoilerBlock byte 0 bits 4..5, the kind of module: with 0 the boiler's own output values
-// (maximum heat output, internal output) are shown.
-uint8_t DAT_GetModuleKind();
+uint8_t DAT_GetOperatingLockLevel();   // upper four bits of ConfigBlock offset 5, 0 = menus open
+uint8_t DAT_GetStatusNibble7();        // low four bits of status byte 7: circuit diagnosis
 uint8_t DAT_GetExternalControlLevel(); // BoilerBlock offset 43: the 0..10 V input in %
 uint8_t DAT_GetDhwDiagnosisMode();     // SettingsBlock offset 4
 uint32_t DAT_GetFuelConsumption();

@@ -204,7 +204,6 @@ uint16_t DAT_GetCodingPlug() { return DAT_LoadU16(&pool.config[0]); }
 bool DAT_TwoStageBurner() { return pool.config[3] == 1; }
 uint8_t DAT_GetOperatingLockLevel() { return pool.config[5] >> 4; }
 uint8_t DAT_GetStatusNibble7() { return pool.status[7] & 0x0F; }
-uint8_t DAT_GetModuleKind() { return pool.boiler[0] >> 4 & 3; }
 uint8_t DAT_GetExternalControlLevel() { return pool.boiler[43]; }
 uint8_t DAT_GetDhwDiagnosisMode() { return pool.settings[4]; }
 uint32_t DAT_GetFuelConsumption() { return DAT_LoadU32(&pool.statistics[2]); }

@@ -48,7 +48,7 @@ bool BDA_RadioClockSignal() { return flag(DatFlag::RadioClockSignal); }
 bool BDA_ExternalDemand() { return flag(DatFlag::ExternalDemand); }
 bool BDA_ExternalLock() { return flag(DatFlag::ExternalLock); }
 bool BDA_CommonFlowShown() { return flag(DatFlag::CommonFlowTempShown); }
-bool BDA_ModuleOutputsShown() { return DAT_GetModuleKind() == 0; }
+bool BDA_ModuleOutputsShown() { return DAT_GetBurnerType() == 0; }
 bool BDA_ExternalConnection() { return flag(DatFlag::ExternalConnection); }
 bool BDA_ParticipantShown() { return DAT_LonModulePresent(); }
 bool BDA_FuelShown() { return flag(DatFlag::FuelConsumptionReported); }

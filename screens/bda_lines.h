@@ -22,7 +22,7 @@ bool BDA_RadioClockSignal();
 bool BDA_ExternalDemand();
 bool BDA_ExternalLock();
 bool BDA_CommonFlowShown();
-bool BDA_ModuleOutputsShown(); // maximum heat output and internal output
+bool BDA_ModuleOutputsShown(); // maximum heat output and internal output: burner type 0
 bool BDA_ExternalConnection(); // the external connection extension and its lines
 bool BDA_ParticipantShown();   // the panel's participant number on the controller's network
 bool BDA_FuelShown();          // fuel consumption

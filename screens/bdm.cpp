@@ -10,6 +10,7 @@
 #include "screens/bdak.h"
 #include "screens/bdas.h"
 #include "screens/bdaw.h"
+#include "screens/bgz.h"
 #include "screens/bsvm.h"
 #include "spine/ui_spine.h"
 #include "widgets/men.h"
@@ -19,8 +20,7 @@ namespace {
 bool circuit1() { return DAT_CircuitPresent(1); }
 bool circuit2() { return DAT_CircuitPresent(2); }
 
-// The diagnosis of each part of the plant the controller reports. "Daten zurücksetzen" opens
-// the counter reset once the panel has it; until then OK does nothing there.
+// The diagnosis of each part of the plant the controller reports, and the counter reset.
 constexpr std::array<MEN_Row, 7> ROWS{{
     {.text = TXT_ALLGEMEIN, .target = &BDAA_DiagnoseAllgemeinMenue, .draw = MEN_SubmenuMark},
     {.text = TXT_HEIZKREIS_1,
@@ -41,7 +41,7 @@ constexpr std::array<MEN_Row, 7> ROWS{{
      .draw = MEN_SubmenuMark},
     {.text = TXT_KURZABFRAGE, .target = &BDAK_DiagnoseKurzabfrageMenue, .draw = MEN_SubmenuMark},
     {.text = TXT_DATEN_ZURUECKSETZEN,
-     .target = nullptr /* BGZ_GrundstellungZaehlerMenue */,
+     .target = &BGZ_GrundstellungZaehlerMenue,
      .draw = MEN_SubmenuMark},
 }};
 
