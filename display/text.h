@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "display/text_id.h"
 #include "text_names.h"
@@ -32,3 +33,7 @@ const char* TXT_Get(TextId id);
 
 // ',' or '.' between the integer and the decimal digit, by the current language.
 char TXT_GetDecimalSeparator();
+
+// The characters the circuit-label editor offers in a language, in the order Up steps through
+// them; the first is "a", the last the blank. A language above 18 has German's.
+std::u16string_view TXT_LabelCharacters(uint8_t language);
