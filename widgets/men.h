@@ -27,10 +27,10 @@
 // 4 the saved position when its rows are still visible, any other reason keeps position and
 // hint; then the whole screen drawn), exit (position saved, UI_ScreenExit), Up and Down
 // ("Weiter mit OK" for 4 s), the timer (the selection hint again), OK (the cursor row's target
-// with its reason, after its beforeOpen), Back (the descriptor's back target, when it has
-// one), the 5-second redraw in place and help on the cursor row. It returns false for
-// everything else. A screen that treats one of these differently handles it before calling
-// MEN_Handle, using the pieces below (MEN_ScreenEntry, MEN_ScreenDraw, ...).
+// with its reason, after its beforeOpen; then its next sent to it), Back (the descriptor's back
+// target, when it has one), the 5-second redraw in place and help on the cursor row. It returns
+// false for everything else. A screen that treats one of these differently handles it before
+// calling MEN_Handle, using the pieces below (MEN_ScreenEntry, MEN_ScreenDraw, ...).
 #pragma once
 
 #include <cstdint>
@@ -198,6 +198,9 @@ struct MEN_Row {
     void (*detail)() = nullptr;       // beside the list while the row is the cursor row
     void (*beforeOpen)() = nullptr;   // done on OK before the target opens
     MEN_Value value{};                // right in the line: a value line
+    // Sent to the opened target as SIG_SET_NEXT_STATE: the function a circuit selection
+    // continues to.
+    StateHandler next = nullptr;
 };
 
 // What a menu screen remembers between its visits.

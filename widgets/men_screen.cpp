@@ -119,6 +119,8 @@ void MEN_OpenCursorRow(const MEN_Screen& m, Hsm& me)
     const MEN_Row& row = MEN_CursorRow(m);
     if (row.beforeOpen != nullptr) row.beforeOpen();
     UI_Open(me, row.target, row.reason);
+    if (row.target != nullptr && row.next != nullptr)
+        EVT_Send(&me, SIG_SET_NEXT_STATE, HSM_StateToPar(row.next));
 }
 
 void MEN_ResetMemory(MEN_Memory& memory) { memory = MEN_Memory{}; }

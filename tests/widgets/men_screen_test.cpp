@@ -19,12 +19,17 @@ extern const State TEST_Ziel;
 bool extraShown = false;
 int prepared = 0;
 uint32_t targetReason = 0;
+StateHandler targetNext = nullptr; // what the target was told to continue to
 constexpr uint32_t OWN_REASON = 7; // a reason of the target's own
 
 // Seven rows on four lines; the third appears only with the extra flag.
 constexpr std::array<MEN_Row, 7> ROWS{{
     {.text = TXT_STOERUNG, .target = &TEST_Ziel, .help = HLP_BGM_STOERUNG},
-    {.text = TXT_WARTUNG, .target = &TEST_Ziel, .reason = OWN_REASON, .help = HLP_BGM_WARTUNG},
+    {.text = TXT_WARTUNG,
+     .target = &TEST_Ziel,
+     .reason = OWN_REASON,
+     .help = HLP_BGM_WARTUNG,
+     .next = &TEST_Leer},
     {.text = TXT_HEIZUNG, .help = HLP_BGM_HEIZUNG, .shown = [] { return extraShown; }},
     {.text = TXT_WARMWASSER,
      .target = &TEST_Ziel,
@@ -62,8 +67,11 @@ StateHandler leer(Hsm& me, const Event& e)
 StateHandler ziel(Hsm&, const Event& e)
 {
     if (e.sig == SIG_INIT) targetReason = e.par;
-    return e.sig == SIG_ENTRY || e.sig == SIG_INIT || e.sig == SIG_EXIT ? nullptr
-                                                                        : &BMM_Menuemonitor;
+    if (e.sig == SIG_SET_NEXT_STATE) targetNext = HSM_ParToState(e.par);
+    return e.sig == SIG_SET_NEXT_STATE || e.sig == SIG_ENTRY || e.sig == SIG_INIT ||
+                   e.sig == SIG_EXIT
+               ? nullptr
+               : &BMM_Menuemonitor;
 }
 
 const State TEST_Menue{"TEST_Menue", menue};
@@ -79,6 +87,7 @@ class MenuShell : public ScreenTest {
         extraShown = false;
         prepared = 0;
         targetReason = 0;
+        targetNext = nullptr;
         MEN_ResetMemory(memory);
         UI_Open(machine(), &TEST_Menue);
         ASSERT_EQ(state(), "TEST_Menue");
@@ -146,17 +155,19 @@ TEST_F(MenuShell, HelpOpensTheCursorRowsHelpAndReturnsToThatRow)
     EXPECT_TRUE(shows("Wählen mit"));
 }
 
-TEST_F(MenuShell, OkOpensTheTargetWithItsReasonAfterItsPreparation)
+TEST_F(MenuShell, OkOpensTheTargetWithItsReasonAfterItsPreparationAndTellsItWhatFollows)
 {
     tap(HARDKEY_OK);
     EXPECT_EQ(state(), "TEST_Ziel");
     EXPECT_EQ(targetReason, PAR_NAVIGATE);
     EXPECT_EQ(BMM_LastMenuChild(), &TEST_Menue) << "opened through the contrast state";
+    EXPECT_EQ(targetNext, nullptr);
 
     UI_Back(machine(), &TEST_Menue, PAR_BACK);
     tap(HARDKEY_DOWN);
     tap(HARDKEY_OK);
     EXPECT_EQ(targetReason, OWN_REASON);
+    EXPECT_EQ(targetNext, &TEST_Leer) << "told the function that follows, once it is open";
 
     UI_Back(machine(), &TEST_Menue, PAR_BACK);
     tap(HARDKEY_DOWN);
