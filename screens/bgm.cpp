@@ -4,6 +4,7 @@
 
 #include "data/datapool.h"
 #include "pictures.h"
+#include "screens/bem.h"
 #include "screens/bga.h"
 #include "screens/bhkm.h"
 #include "screens/bsd.h"
@@ -48,7 +49,7 @@ constexpr std::array<MEN_Row, 7> ROWS{{
      .help = HLP_BGM_INFORMATION,
      .icon = &PIC_IconInformation},
     {.text = TXT_EINSTELLUNGEN,
-     .target = nullptr /* BEM_EinstellungenMenue */,
+     .target = &BEM_EinstellungenMenue,
      .help = HLP_BGM_EINSTELLUNGEN,
      .icon = &PIC_IconEinstellungen},
     {.text = TXT_SERVICE,

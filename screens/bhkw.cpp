@@ -4,6 +4,7 @@
 
 #include "data/datapool.h"
 #include "kernel/evt.h"
+#include "screens/bbhk.h"
 #include "screens/bhkg.h"
 #include "screens/brt.h"
 #include "spine/ui_spine.h"
@@ -20,8 +21,9 @@ struct NextFunction {
     TextId title;
     HelpCode help;
 };
-constexpr std::array<NextFunction, 2> FUNCTIONS{{
+constexpr std::array<NextFunction, 3> FUNCTIONS{{
     {&BRT_RaumtemperaturTag, TXT_RAUM_SOLLTEMP, 0},
+    {&BBHK_BeschriftungDialog, TXT_HEIZKREISBESCHRIFTUNG, HLP_BEM_HEIZKREISBESCHRIFTUNG},
     {&BHKG_HKGrundeinstellung, TXT_GRUNDEINSTELLUNG, HLP_BEM_GRUNDEINSTELLUNG},
 }};
 

@@ -13,6 +13,7 @@
 #include "screens/bgm.h"
 #include "screens/bha.h"
 #include "screens/bsd.h"
+#include "screens/bud.h"
 #include "screens/bwd.h"
 #include "spine/ui_spine.h"
 #include "widgets/fus.h"
@@ -27,7 +28,6 @@ constexpr uint32_t PICTURE_ON_TICKS = 8;  // 800 ms
 constexpr uint32_t PICTURE_OFF_TICKS = 4; // 400 ms
 constexpr uint32_t LOCKED_NOTICE_TICKS = 40;
 constexpr HelpCode NO_HELP = 0;
-constexpr StateHandler CLOCK_DIALOG = nullptr; // BUD_UhrzeitDialog, not in the panel
 
 // Any way out of a message ends the idle state of the basic display. A null target, a screen
 // the panel does not have, opens nothing.
@@ -48,9 +48,8 @@ void openMainMenu(Hsm& me) { open(me, &BGM_Grundmenue); }
 // rather than to this notice.
 void openClockDialog(Hsm& me)
 {
-    if (CLOCK_DIALOG == nullptr) return;
     BMM_SetRestart3UhrAllowed(0);
-    UI_Continue(me, CLOCK_DIALOG, PAR_CLOCK_MESSAGE);
+    UI_Continue(me, &BUD_UhrzeitDialog, PAR_CLOCK_MESSAGE);
 }
 
 // The controller ends the procedure; the panel's flag goes at once, so the basic display does

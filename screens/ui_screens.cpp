@@ -1,6 +1,7 @@
 #include "screens/ui_screens.h"
 
 #include "screens/bbe.h"
+#include "screens/bbhk.h"
 #include "screens/bcp.h"
 #include "screens/bcpm.h"
 #include "screens/bda1.h"
@@ -11,7 +12,11 @@
 #include "screens/bdaw.h"
 #include "screens/bdm.h"
 #include "screens/bee.h"
+#include "screens/beh.h"
 #include "screens/beid.h"
+#include "screens/bek.h"
+#include "screens/bem.h"
+#include "screens/bes.h"
 #include "screens/bfa.h"
 #include "screens/bfh.h"
 #include "screens/bfp.h"
@@ -23,6 +28,7 @@
 #include "screens/bhkm.h"
 #include "screens/bhks.h"
 #include "screens/bhkw.h"
+#include "screens/bhm.h"
 #include "screens/bla.h"
 #include "screens/bma.h"
 #include "screens/bpb.h"
@@ -33,6 +39,8 @@
 #include "screens/bsp.h"
 #include "screens/bspm.h"
 #include "screens/bsvm.h"
+#include "screens/bte.h"
+#include "screens/bud.h"
 #include "screens/bwd.h"
 #include "screens/bww.h"
 #include "screens/bwwm.h"
@@ -91,5 +99,13 @@ void UI_ResetScreens()
     BDAW_Reset();
     BDAS_Reset();
     BDAK_Reset();
+    BEM_Reset();
+    BUD_Reset();
+    BES_Reset();
+    BEK_Reset();
+    BHM_Reset();
+    BEH_Reset();
+    BTE_Reset();
+    BBHK_Reset();
     ABF_Reset();
 }
