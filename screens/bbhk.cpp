@@ -103,8 +103,7 @@ void scrollToPosition()
 
 void drawHeader()
 {
-    KOP_DrawLeft(TXT_CircuitName());
-    if (DAT_CircuitCount() >= 2) KOP_DrawRight(DAT_GetSelectedCircuit() == 2 ? TXT_HK2 : TXT_HK1);
+    KOP_DrawCircuitTitle(TXT_CircuitName());
     KOP_DrawLine();
 }
 

@@ -6,6 +6,7 @@
 #include "screens/bek.h"
 #include "screens/bes.h"
 #include "screens/bgm.h"
+#include "screens/bhkg.h"
 #include "screens/bhkw.h"
 #include "screens/bhm.h"
 #include "screens/bte.h"
@@ -26,7 +27,7 @@ void languageRow(uint8_t, const GFX_Rect& r)
 }
 
 // The circuit labels and the reset need a circuit first: they open the circuit selection and
-// tell it which function follows. OK does nothing on a row whose screen the panel does not have.
+// tell it which function follows.
 constexpr std::array<MEN_Row, 7> ROWS{{
     {.text = TXT_UHRZEIT_DATUM,
      .target = &BUD_DatumUhrzeitMenue,
@@ -43,8 +44,9 @@ constexpr std::array<MEN_Row, 7> ROWS{{
      .help = HLP_BEM_HEIZKREISBESCHRIFTUNG,
      .next = &BBHK_BeschriftungDialog},
     {.text = TXT_GRUNDEINSTELLUNG,
-     .target = nullptr /* BHKW_HKWahl, next BHKG_HKGrundeinstellung */,
-     .help = HLP_BEM_GRUNDEINSTELLUNG},
+     .target = &BHKW_HKWahl,
+     .help = HLP_BEM_GRUNDEINSTELLUNG,
+     .next = &BHKG_HKGrundeinstellung},
 }};
 
 MEN_Memory memory;

@@ -3,11 +3,11 @@
 #include <array>
 
 #include "data/datapool.h"
-#include "display/fonts.h"
 #include "display/lcd.h"
 #include "link/dis.h"
 #include "screens/bem.h"
 #include "spine/ui_spine.h"
+#include "widgets/abf.h"
 #include "widgets/fus.h"
 #include "widgets/kop.h"
 #include "widgets/men.h"
@@ -106,9 +106,7 @@ void drawFeedback()
     GFX_Clear();
     KOP_DrawLeft(TXT_SPRACHE);
     KOP_DrawLine();
-    const GFX_Font* font = FNT_SetLarge();
-    GFX_TextInRectWrap(TXT_Get(TXT_SPRACHNAME), NAME_AREA, GFX_ALIGN_CENTER, GFX_WRAP_WORDS);
-    GFX_SetFont(font);
+    ABF_DrawStatement(TXT_SPRACHNAME, NAME_AREA);
     FUS_DrawHint(TXT_GetLanguage() != languageAtEntry ? FUS_HINT_TAKEN : FUS_HINT_IS_SET);
     lcd_refresh();
 }

@@ -3,11 +3,11 @@
 #include <array>
 
 #include "data/datapool.h"
-#include "display/fonts.h"
 #include "display/lcd.h"
 #include "link/dis.h"
 #include "screens/bem.h"
 #include "spine/ui_spine.h"
+#include "widgets/abf.h"
 #include "widgets/fus.h"
 #include "widgets/kop.h"
 #include "widgets/men.h"
@@ -87,10 +87,7 @@ void drawFeedback()
     GFX_Clear();
     KOP_DrawLeft(TXT_TEMPERATUREINHEIT);
     KOP_DrawLine();
-    const GFX_Font* font = FNT_SetLarge();
-    GFX_TextInRectWrap(TXT_Get(fahrenheit ? TXT_GRAD_FAHRENHEIT : TXT_GRAD_CELSIUS), WORD_AREA,
-                       GFX_ALIGN_CENTER, GFX_WRAP_WORDS);
-    GFX_SetFont(font);
+    ABF_DrawStatement(fahrenheit ? TXT_GRAD_FAHRENHEIT : TXT_GRAD_CELSIUS, WORD_AREA);
     FUS_DrawHint(fahrenheit != fahrenheitBefore ? FUS_HINT_TAKEN : FUS_HINT_IS_SET);
     lcd_refresh();
 }
