@@ -5,6 +5,8 @@
 //   UI_Open(me, &BHKW_HKWahl);
 //   EVT_Send(&me, SIG_SET_NEXT_STATE, HSM_StateToPar(&BHKG_HKGrundeinstellung));
 //
+// A menu row does the same when it names the function as its .next (MEN_Row).
+//
 // With one heating circuit the function opens at once; coming back from it (reason 4) leaves
 // the selection too, back to the opener.
 #pragma once
