@@ -9,6 +9,7 @@
 #include "pictures.h"
 #include "screens/bee.h"
 #include "screens/bha.h"
+#include "screens/bim.h"
 #include "screens/bma.h"
 #include "screens/bra.h"
 #include "screens/bsd.h"
@@ -80,7 +81,7 @@ constexpr std::array<MEN_Row, 8> ROWS{{
      .shown = solarShown,
      .detail = [] { picture(PIC_ItemSolar); }},
     {.text = TXT_INFORMATION,
-     .target = nullptr /* BIM_InformationMenue */,
+     .target = &BIM_InformationMenue,
      .help = HLP_BGA_INFORMATION,
      .shown = openShown,
      .detail = [] { picture(PIC_ItemInformation); }},

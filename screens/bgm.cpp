@@ -4,6 +4,7 @@
 
 #include "data/datapool.h"
 #include "pictures.h"
+#include "screens/beim.h"
 #include "screens/bem.h"
 #include "screens/bga.h"
 #include "screens/bhkm.h"
@@ -45,7 +46,7 @@ constexpr std::array<MEN_Row, 7> ROWS{{
      .shown = dhwShown,
      .icon = &PIC_IconWarmwasser},
     {.text = TXT_INFORMATION,
-     .target = nullptr /* BEIM_ExpertInfoMenue */,
+     .target = &BEIM_ExpertInfoMenue,
      .help = HLP_BGM_INFORMATION,
      .icon = &PIC_IconInformation},
     {.text = TXT_EINSTELLUNGEN,

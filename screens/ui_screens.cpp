@@ -13,7 +13,13 @@
 #include "screens/bdm.h"
 #include "screens/bee.h"
 #include "screens/beh.h"
+#include "screens/bei1.h"
+#include "screens/bei2.h"
+#include "screens/beia.h"
 #include "screens/beid.h"
+#include "screens/beim.h"
+#include "screens/beis.h"
+#include "screens/beiw.h"
 #include "screens/bek.h"
 #include "screens/bem.h"
 #include "screens/bes.h"
@@ -29,6 +35,7 @@
 #include "screens/bhks.h"
 #include "screens/bhkw.h"
 #include "screens/bhm.h"
+#include "screens/bim.h"
 #include "screens/bla.h"
 #include "screens/bma.h"
 #include "screens/bpb.h"
@@ -107,5 +114,12 @@ void UI_ResetScreens()
     BEH_Reset();
     BTE_Reset();
     BBHK_Reset();
+    BEIM_Reset();
+    BEIA_Reset();
+    BEI1_Reset();
+    BEI2_Reset();
+    BEIW_Reset();
+    BEIS_Reset();
+    BIM_Reset();
     ABF_Reset();
 }

@@ -266,4 +266,44 @@ TEST_F(Diagnosis, TheHolidayLineShowsTheSelectedCircuitsDates)
     EXPECT_TRUE(group.count("Rückreisetag=20.02.2027")) << all(group);
 }
 
+// The information menu of the basic display ("Information", its sixth row) by its rules.
+TEST_F(Diagnosis, TheInformationMenuShowsItsLinesByTheirRules)
+{
+    struct InfoCase {
+        std::vector<Poke> pokes;
+        std::vector<std::string> shown;
+        std::vector<std::string> hidden;
+    };
+    const InfoCase cases[] = {
+        {{},
+         {"Außentemperatur=0°C", "Kesseltemperatur=50°C", "Brenner=Ein", "Erdgeschoss=♭",
+          "Heizkreispumpe HK1=Ein", "Obergeschoss=♭", "Vorlauftemp. HK2=28°C",
+          "Warmwasser-Istt.=51°C", "Speicherladepumpe=Aus", "Zirkulation=Ein",
+          "Solarenergie=1260kWh", "Kollektortemp.=48°C", "Warmwasser-Solar=20°C",
+          "Drehzahl Solarpumpe=60%"},
+         {"Raum-Isttemp. HK1", "Raum-Isttemp. HK2", "Solarpumpe"}},
+        {{{DatBlock::System, 0, 0, 0x01},
+          {DatBlock::Circuit1, 24, 0x80, 0},
+          {DatBlock::Solar, 7, 0x01, 0x0C}},
+         {"Raum-Isttemp. HK1=---°C", "Solarpumpe=Ein", "Warmwasser-Solar=20°C"},
+         {"Außentemperatur", "Drehzahl Solarpumpe", "Kollektortemp.", "Solarenergie"}},
+    };
+    for (const InfoCase& c : cases) {
+        panel.start();
+        startToBasicDisplay();
+        for (const Poke& p : c.pokes)
+            poke(p);
+        for (int i = 0; i < 8 && MEN_GetCursor() < 5; ++i)
+            tap(HARDKEY_DOWN);
+        tap(HARDKEY_OK);
+        ASSERT_EQ(state(), "BIM_InformationMenue");
+        const std::set<std::string> lines = allLines();
+        for (const std::string& l : c.shown)
+            EXPECT_TRUE(lines.count(l) || (l.find('=') == std::string::npos && hasLabel(lines, l)))
+                << l << " in " << all(lines);
+        for (const std::string& l : c.hidden)
+            EXPECT_FALSE(hasLabel(lines, l)) << l << " in " << all(lines);
+    }
+}
+
 } // namespace
