@@ -7,6 +7,7 @@
 #include "screens/bdm.h"
 #include "screens/bfh.h"
 #include "screens/bgm.h"
+#include "screens/bif.h"
 #include "spine/ui_spine.h"
 #include "widgets/abf.h"
 #include "widgets/men.h"
@@ -25,7 +26,7 @@ constexpr std::array<MEN_Row, 7> ROWS{{
     {.text = TXT_CODIEREBENE_1, .target = &BCPM_Codierung_1_Menue},
     {.text = TXT_CODIEREBENE_2, .target = &BCPM_Codierung_2_Menue, .shown = codingLevel2Unlocked},
     {.text = TXT_FEHLERHISTORIE, .target = &BFH_Wahlmenue},
-    {.text = TXT_SERVICEFUNKTIONEN, .target = nullptr /* BIF_InbetriebnahmeMenue */},
+    {.text = TXT_SERVICEFUNKTIONEN, .target = &BIF_InbetriebnahmeMenue},
     {.text = TXT_SERVICE_BEENDEN_FRAGE, .target = &BSVM_BeendenAbfrage},
 }};
 

@@ -35,6 +35,7 @@
 #include "screens/bhks.h"
 #include "screens/bhkw.h"
 #include "screens/bhm.h"
+#include "screens/bif.h"
 #include "screens/bim.h"
 #include "screens/bla.h"
 #include "screens/bma.h"
@@ -46,6 +47,7 @@
 #include "screens/bsp.h"
 #include "screens/bspm.h"
 #include "screens/bsvm.h"
+#include "screens/btc.h"
 #include "screens/bte.h"
 #include "screens/bud.h"
 #include "screens/bwd.h"
@@ -58,15 +60,9 @@
 
 // The screens the spine opens; the keys of a screen the panel does not have do nothing.
 const UI_Screens UI_screens{
-    &BLA_Laufbalkenanzeige,
-    &BGA_Grundanzeige,
-    &BGM_Grundmenue,
-    &BMA_BedienungGesperrt,
-    &BHA_Hilfeanzeige,
-    &BSVM_Servicemenue,
-    &BCPM_Codierung_2_Menue,
-    nullptr, // BTC_TeilnehmerWink
-    [] { BRA_SetAngle(0); },
+    &BLA_Laufbalkenanzeige,  &BGA_Grundanzeige,   &BGM_Grundmenue,
+    &BMA_BedienungGesperrt,  &BHA_Hilfeanzeige,   &BSVM_Servicemenue,
+    &BCPM_Codierung_2_Menue, &BTC_TeilnehmerWink, [] { BRA_SetAngle(0); },
 };
 
 void UI_ResetScreens()
@@ -86,6 +82,8 @@ void UI_ResetScreens()
     BHKW_Reset();
     BWWM_Reset();
     BSVM_Reset();
+    BIF_Reset();
+    BTC_Reset();
     BSPM_Reset();
     BCPM_Reset();
     BCP_Reset();
