@@ -1,5 +1,7 @@
 // The events the emulator raises, as the panel's screens and status processing see them.
 #include "controller/controller_fixture.h"
+#include "kernel/evt.h"
+#include "screens/btc.h"
 #include "sim/hal/keys.h"
 
 namespace {
@@ -87,10 +89,10 @@ TEST_F(ControllerEvents, WinkAndCommissioningRequestsReachThePanel)
     CTL_InjectWink();
     CTL_InjectCommissioning();
     run(2000);
-    EXPECT_TRUE(DAT_GetFlag(DatFlag::WinkRequest));
     EXPECT_TRUE(DAT_GetFlag(DatFlag::CommissioningRequired));
     EXPECT_TRUE(DAT_GetFlag(DatFlag::CommissioningPending));
-    DIS_SendParticipantCommand(ParticipantCommand::Check, 6, 0);
+    // The wink request opened the panel's wink display, which tells the controller it winks.
+    EXPECT_EQ(EVT_CurrentState(PRIO_UI), &BTC_TeilnehmerWink);
     run(7000);
     EXPECT_TRUE(reported("243: wink request served")) << allReports();
     EXPECT_FALSE(DAT_GetFlag(DatFlag::WinkRequest));
@@ -99,14 +101,15 @@ TEST_F(ControllerEvents, WinkAndCommissioningRequestsReachThePanel)
     EXPECT_FALSE(DAT_GetFlag(DatFlag::CommissioningRequired));
 }
 
-TEST_F(ControllerEvents, AWinkRequestEndsByItselfAfterAMinute)
+TEST_F(ControllerEvents, AWinkRequestIsServedAndTheWinkEndsAfterAMinute)
 {
     startToBasicDisplay();
     CTL_InjectWink();
     run(2000);
-    EXPECT_TRUE(DAT_GetFlag(DatFlag::WinkRequest));
+    EXPECT_EQ(EVT_CurrentState(PRIO_UI), &BTC_TeilnehmerWink);
     run(80000);
     EXPECT_FALSE(DAT_GetFlag(DatFlag::WinkRequest));
+    EXPECT_NE(EVT_CurrentState(PRIO_UI), &BTC_TeilnehmerWink);
 }
 
 } // namespace
